@@ -117,6 +117,17 @@ void FinishStart()
 
 namespace {
 
+// A game that follows a running one at once, as a network game set up in a town does, starts with the
+// interface of a new game: the screens of the game before would stay, the town's closed command bar with
+// them, since nothing brings the bar back to panels that are already shown.
+void EndGameBeforeNext(int bKeepCounters)
+{
+    const bool bWasRunning = GetSession().m_bGameRunning != 0;
+    EndCurrentGame(0, 0, bKeepCounters);
+    if (bWasRunning)
+        GetUserInterface().ResetAfterGame();
+}
+
 // What tells a campaign of one local player apart: the menu's background scene, an online town.
 struct SLocalGameStart {
     const char* szProgress;
@@ -126,7 +137,7 @@ struct SLocalGameStart {
 
 void StartLocalGame(const char* szFile, const SLocalGameStart& start, int32_t nStartValue, const char* szStartArgument)
 {
-    EndCurrentGame(0, 0, 0);
+    EndGameBeforeNext(0);
     SeedPlayTestGame();
     BeginGameRunSummary();
     BeginLoadProgress(start.szProgress, 1);
@@ -191,7 +202,7 @@ int StartNetworkGame(const CNetworkGameConfig& config, int bKeepCounters)
     CNetworkGameConfig started;
     started.CopyWithoutGuilds(config);
     started.m_arrGuilds = config.m_arrGuilds;
-    EndCurrentGame(0, 0, bKeepCounters);
+    EndGameBeforeNext(bKeepCounters);
     if (bKeepCounters) {
         GetSession().m_nGameTurn = nGameTurn;
         GetSession().m_nWorldStepCounter = nWorldSteps;

@@ -1145,6 +1145,42 @@ TEST_F(GameExecutable, ALobbyGameMadeInTheTownRunsOnTheServiceAndAPlayerJoinsItR
     EXPECT_TRUE(said(players[2], "joining the game Raid.")) << strOutputs;
 }
 
+// A network game set up in the town and joined there, as players meet and play, shows the joiner the
+// whole HUD when it starts: the town took the command bar away, and the game after it brings it back.
+// Ann sets the game up, Bob joins it from the town's list, his copy played through its window.
+TEST_F(GameExecutable, ANetworkGameJoinedInTheTownStartsWithTheCommandBar)
+{
+    COnlineServer server;
+    const std::string strSettings = OnlineServerSettings(server) + "\"ZarnoNet_UseDPDefaultGamePort\" dword 0\n"
+                                    "\"ZarnoNet_GamePort\" dword " + std::to_string(FindFreeUdpPort()) + "\n";
+    const std::filesystem::path homes[] = {m_dir.Path() / "Ann", m_dir.Path() / "Bob"};
+    std::string strLogins[2];
+    for (int i = 0; i < 2; ++i) {
+        const char16_t* szName = i == 0 ? u"Ann" : u"Bob";
+        MakeOnlineAccount(server, szName, u"s3cret pass");
+        WriteSettings(homes[i], QM_DEMO_DATA, strSettings + NO_INTRO_SETTINGS);
+        strLogins[i] = std::string("-login ") + (i == 0 ? "Ann" : "Bob") + " -passwordfile '" +
+                       WritePasswordFile(homes[i], "s3cret pass").string() + "' -character Fighter -town quellmoor ";
+    }
+    const std::filesystem::path steps = m_dir.Path() / "steps.txt";
+    // The town's film first; then F12, the game in the list and "Join"; the lobby, and the game.
+    std::ofstream(steps) << "wait screen CVideoCutsceneDialog\nwait closed CVideoCutsceneDialog\nkey F12\n"
+                            "wait texts .*Raid: The demo campaign together.*\nclick 712 114\nclick 617 644\n"
+                            "wait screen CNetworkGameDialog\nwait closed CNetworkGameDialog\nwait game\n"
+                            "wait screen CCommandsDialog\nquit\n";
+    // Ann's copy runs until Bob's has played its steps.
+    const std::string strCommand =
+        GameCommand(homes[0], strLogins[0] + "-creategame Raid") + Redirected(homes[0]) + " & host=$!; " +
+        GameCommand(homes[1], "-hurry " + strLogins[1] + "-playtest '" + steps.string() + "'") +
+        Redirected(homes[1]) + "; kill -TERM $host; wait";
+    std::system(strCommand.c_str());
+    const std::string strOut = ReadText(homes[1] / "stdout.txt");
+    EXPECT_NE(strOut.find("Quellmoor: the network game starts with 2 players."), std::string::npos)
+        << strOut << ReadText(homes[1] / "stderr.txt") << ReadText(homes[0] / "stdout.txt");
+    EXPECT_EQ(strOut.find(" failed: "), std::string::npos) << strOut;
+    EXPECT_NE(strOut.find("wait screen CCommandsDialog: screens "), std::string::npos) << strOut;
+}
+
 // A character the game data has no hero template of, or a town its towns script lacks, ends start-up
 // with the reason before anything is sent.
 TEST_F(GameExecutable, ACommandLineCharacterOrTownTheDataLacksEndsStartUpWithTheReason)
