@@ -403,10 +403,11 @@ SObjectBoxDesc LocatorBox(const SLocatorPoint& locator)
     return box;
 }
 
-// A box that only sizes the level-of-detail choice: it never collides.
+// A box that only sizes the level-of-detail choice: it never collides. It rides on the root of the
+// model's tree (node 1 in every tree of the demo): a box names a node of the tree its model has.
 SObjectBoxDesc LevelSizeBox(float fHeight)
 {
-    return {"LevelSize", 0, {-0.1f, 0, -0.1f, 0}, {0.1f, fHeight, 0.1f, 0}, MODEL_BOX_NO_COLLISION | MODEL_BOX_LEVEL_SIZE};
+    return {"LevelSize", 1, {-0.1f, 0, -0.1f, 0}, {0.1f, fHeight, 0.1f, 0}, MODEL_BOX_NO_COLLISION | MODEL_BOX_LEVEL_SIZE};
 }
 
 // The shadow cache of a part's mesh (node section nSection of the model's file).

@@ -16,6 +16,7 @@
 #include "enginecore/Misc/Matrix.h"
 #include "physiclib/Wraper/PhysicLib.h"
 #include "tools/lib/AnimationFileWriter.h"
+#include "tools/lib/DemoHumanoid.h"
 #include "tools/lib/DemoModels.h"
 #include "tools/lib/DemoRagDoll.h"
 
@@ -499,6 +500,25 @@ TEST_F(CMeshTest, TheDemosLampLightsItsFlameInTheLantern)
     EXPECT_NEAR(flame.m_vLightPosition.z, 2.8f, 1e-3f);
     c_RENDERER::Destroy();
     pObject->Release();
+}
+
+// Every figure of the demo binds its meshes and boxes to nodes of its own tree: a box on a node the tree
+// lacks is reported each time the figure loads.
+TEST_F(CMeshTest, TheDemosFiguresFindEveryNodeTheirPartsNameInTheirTrees)
+{
+    std::string strError;
+    ASSERT_TRUE(WriteDemoModels(m_dir.Path().string(), strError)) << strError;
+    std::vector<std::string> arrNames = {"Character/Head.vdf"};
+    for (const SDemoFigureModel& figure : DemoCharacterBodies())
+        arrNames.push_back(figure.strName);
+    for (const std::string& strName : arrNames) {
+        SCOPED_TRACE(strName);
+        c_OBJECT* pObject = c_MESH_MANAGER::GetObject(strName.c_str());
+        ASSERT_NE(Geometry(pObject), nullptr);
+        EXPECT_NE(Geometry(pObject)->GetAnimationTree(), nullptr);
+        pObject->Release();
+    }
+    EXPECT_EQ(m_reports.Reports(), std::vector<std::string>{});
 }
 
 // A model's bone scales (a character's shapes) reach the meshes its object's nodes carry, for this model
