@@ -403,6 +403,10 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
         return 1;
     if (bDrop || IsKeyOfFocusedWindow(nMessage, nCode))
         return 0;
+    if (IsPadOfFocusedWindow(nMessage))
+        return 1;
+    if (IsClickOfInterface(nMessage, static_cast<const int32_t*>(pRecord)))
+        return 0;
     if (IInterfaceDialogs* pDialogs = GetInterfaceDialogs(); pDialogs && nMessage == IMSG_KEYDOWN)
         pDialogs->PrintDialogLayoutAtCursor(nCode);
     switch (nMessage) {
@@ -446,6 +450,33 @@ bool CInGameInterface::IsKeyOfFocusedWindow(int nMessage, int32_t nCode) const
 {
     return (nMessage == IMSG_KEYDOWN || nMessage == IMSG_KEYUP) && InterfaceRoot().pActive &&
            !IsGameKeyBeforeWindows(nMessage, nCode);
+}
+
+bool CInGameInterface::IsPadOfFocusedWindow(int nMessage)
+{
+    return (nMessage == IMSG_PAD_DOWN || nMessage == IMSG_PAD_REPEAT || nMessage == IMSG_PAD_UP) &&
+           InterfaceRoot().pActive;
+}
+
+bool CInGameInterface::IsClickOfInterface(int nMessage, const int32_t* pParams)
+{
+    int nButton = -1;
+    if (nMessage == IMSG_LBUTTONDOWN || nMessage == IMSG_LBUTTONUP)
+        nButton = 0;
+    else if (nMessage == IMSG_RBUTTONDOWN || nMessage == IMSG_RBUTTONUP)
+        nButton = 1;
+    else if (nMessage == IMSG_MBUTTONDOWN || nMessage == IMSG_MBUTTONUP)
+        nButton = 2;
+    if (nButton < 0)
+        return false;
+    const bool bPressed = nMessage == IMSG_LBUTTONDOWN || nMessage == IMSG_RBUTTONDOWN || nMessage == IMSG_MBUTTONDOWN;
+    if (!bPressed && m_abButtonsToGame[nButton]) {
+        m_abButtonsToGame[nButton] = false;
+        return false;
+    }
+    const bool bInterface = InterfaceRoot().pActive || FindDialogAtPoint(pParams[0], pParams[1]);
+    m_abButtonsToGame[nButton] = bPressed && !bInterface;
+    return bInterface;
 }
 
 bool* CInGameInterface::ConsumedMark(int nMessage, int32_t nCode)

@@ -185,6 +185,12 @@ private:
     // it took it: a letter typed into a text field opens no screen. A window that leaves a key to the game
     // gives up the focus first; the players list's key is the exception above.
     bool IsKeyOfFocusedWindow(int nMessage, int32_t nCode) const;
+    // A pad button while a window holds the focus is that window's: it issues no pad action.
+    static bool IsPadOfFocusedWindow(int nMessage);
+    // A mouse button pressed over a dialog that takes the pointer, or while a window holds the focus, is the
+    // interface's even where no control took it: a click on an open screen's empty part strikes nobody. A
+    // release still reaches the key commands when its press did, so a held attack never sticks.
+    bool IsClickOfInterface(int nMessage, const int32_t* pParams);
     bool HandleConversationInput(int nMessage, int32_t nCode);
     bool ProcessKeyAction(int nKey, int bPressed);
     // The pause key of a network game asks the host to pause (or resume) the session.
@@ -259,4 +265,6 @@ private:
     // their release is swallowed.
     bool m_abConsumedKeys[256] = {};
     bool m_abConsumedPadButtons[PAD_BUTTON_COUNT] = {};
+    // The left, right and middle buttons whose presses reached the key commands.
+    bool m_abButtonsToGame[3] = {};
 };

@@ -7,6 +7,11 @@
 #include "gamecore/App/Startup/MainWindow.h"
 #include "gamecore/Interface/Game/InGameInterface.h"
 #include "platform/window/VideoSystem.h"
+#include "platform/window/InputDevices.h"
+#include "platform/registry/RegistryStore.h"
+#include "gamecore/Session/SettingsKey.h"
+#include "core/gamecore/Graph/PresentationTestHost.h"
+#include <string>
 #include "OnlineDialogFixture.h"
 #include "gamecore/Interface/Controls/Edit.h"
 #include "gamecore/Interface/Controls/ImeContext.h"
@@ -211,6 +216,59 @@ TEST_F(ChatDialogTest, KeysTypedIntoTheWindowFromTheWindowSystemRunNoKeyCommand)
     CMouseKbd::ResetState();
     SetUserInterface(pPreviousUi);
     SetGameInterface(pPreviousGame);
+    StopVideo();
+}
+
+// While a text field of the chat window holds the focus, the pad's buttons and the mouse's clicks from the
+// window system are the interface's: no pad action, no hero action and no key command runs.
+TEST_F(ChatDialogTest, PadButtonsAndClicksWhileTheWindowHoldsTheFocusMoveNoHero)
+{
+    ASSERT_TRUE(StartVideo());
+    GetRegistryStore().Open("", "");
+    OpenSettingsKey("Interface").WriteDword("EnablePad", 1);
+    SPadState pad;
+    GetInputDevices().InjectPad(0, true, pad);
+    CGameInterface game;
+    CKeyCommandNotes ui;
+    CTestPresentationHost host;
+    IGameInterface* pPreviousGame = SetGameInterface(&game);
+    IUserInterface* pPreviousUi = SetUserInterface(&ui);
+    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+    ASSERT_EQ(CMouseKbd::ReadInput(0), 0);
+    GetSession().m_bGameRunning = 1;
+    ASSERT_NE(ShowChatDialog(), nullptr);
+    ASSERT_TRUE(InterfaceRoot().pActive);
+
+    // The right trigger is the hero's action in the world.
+    for (const uint8_t nTrigger : {uint8_t(255), uint8_t(0)}) {
+        pad.m_nPacket++;
+        pad.m_nRightTrigger = nTrigger;
+        GetInputDevices().InjectPad(0, true, pad);
+        EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
+        ASSERT_TRUE(InterfaceRoot().pActive);
+    }
+    for (const Uint32 nType : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event click{};
+        click.type = nType;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.state = nType == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        click.button.x = 5;
+        click.button.y = 595;
+        ASSERT_EQ(SDL_PushEvent(&click), 1);
+        ASSERT_EQ(PumpMessages(), 1);
+        EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
+    }
+    EXPECT_EQ(host.m_arrLog, std::vector<std::string>{});
+    EXPECT_EQ(ui.m_arrCommands, std::vector<int>{});
+
+    CloseChatDialog();
+    GetSession() = SSession();
+    CMouseKbd::DoneInputDevices();
+    CMouseKbd::ResetState();
+    GetInputDevices().InjectPad(0, false, SPadState());
+    SetUserInterface(pPreviousUi);
+    SetGameInterface(pPreviousGame);
+    GetRegistryStore().Close();
     StopVideo();
 }
 
