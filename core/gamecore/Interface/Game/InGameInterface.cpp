@@ -401,10 +401,12 @@ int CInGameInterface::HandleGameInputMessage(int nMessage, const void* pRecord, 
     const bool bDrop = DropsWithoutPlayerControl(nMessage, nCode);
     if (IsConversationRunning() && HandleConversationInput(nMessage, nCode))
         return 1;
+    // A pad button is spent here when it is dropped or a window has the focus: what this filter leaves,
+    // the caller makes a pad action of.
+    if ((bDrop || InterfaceRoot().pActive) && IsPadButtonMessage(nMessage))
+        return 1;
     if (bDrop || IsKeyOfFocusedWindow(nMessage, nCode))
         return 0;
-    if (IsPadOfFocusedWindow(nMessage))
-        return 1;
     if (IsClickOfInterface(nMessage, static_cast<const int32_t*>(pRecord)))
         return 0;
     if (IInterfaceDialogs* pDialogs = GetInterfaceDialogs(); pDialogs && nMessage == IMSG_KEYDOWN)
@@ -452,10 +454,9 @@ bool CInGameInterface::IsKeyOfFocusedWindow(int nMessage, int32_t nCode) const
            !IsGameKeyBeforeWindows(nMessage, nCode);
 }
 
-bool CInGameInterface::IsPadOfFocusedWindow(int nMessage)
+bool CInGameInterface::IsPadButtonMessage(int nMessage)
 {
-    return (nMessage == IMSG_PAD_DOWN || nMessage == IMSG_PAD_REPEAT || nMessage == IMSG_PAD_UP) &&
-           InterfaceRoot().pActive;
+    return nMessage == IMSG_PAD_DOWN || nMessage == IMSG_PAD_REPEAT || nMessage == IMSG_PAD_UP;
 }
 
 bool CInGameInterface::IsClickOfInterface(int nMessage, const int32_t* pParams)

@@ -185,8 +185,8 @@ private:
     // it took it: a letter typed into a text field opens no screen. A window that leaves a key to the game
     // gives up the focus first; the players list's key is the exception above.
     bool IsKeyOfFocusedWindow(int nMessage, int32_t nCode) const;
-    // A pad button while a window holds the focus is that window's: it issues no pad action.
-    static bool IsPadOfFocusedWindow(int nMessage);
+    // A pad button press, repeat or release.
+    static bool IsPadButtonMessage(int nMessage);
     // A mouse button pressed over a dialog that takes the pointer, or while a window holds the focus, is the
     // interface's even where no control took it: a click on an open screen's empty part strikes nobody. A
     // release still reaches the key commands when its press did, so a held attack never sticks.

@@ -9,6 +9,7 @@
 #include "platform/window/VideoSystem.h"
 #include "platform/window/InputDevices.h"
 #include "platform/registry/RegistryStore.h"
+#include "gamecore/Session/InterfaceSwitches.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "core/gamecore/Graph/PresentationTestHost.h"
 #include <string>
@@ -220,8 +221,9 @@ TEST_F(ChatDialogTest, KeysTypedIntoTheWindowFromTheWindowSystemRunNoKeyCommand)
 }
 
 // While a text field of the chat window holds the focus, the pad's buttons and the mouse's clicks from the
-// window system are the interface's: no pad action, no hero action and no key command runs.
-TEST_F(ChatDialogTest, PadButtonsAndClicksWhileTheWindowHoldsTheFocusMoveNoHero)
+// window system are the interface's: no pad action, no hero action and no key command runs. Without the
+// player's control the pad moves no hero either.
+TEST_F(ChatDialogTest, PadButtonsAndClicksWhileTheWindowHoldsTheFocusOrThePlayerHasNoControlMoveNoHero)
 {
     ASSERT_TRUE(StartVideo());
     GetRegistryStore().Open("", "");
@@ -261,7 +263,18 @@ TEST_F(ChatDialogTest, PadButtonsAndClicksWhileTheWindowHoldsTheFocusMoveNoHero)
     EXPECT_EQ(host.m_arrLog, std::vector<std::string>{});
     EXPECT_EQ(ui.m_arrCommands, std::vector<int>{});
 
+    // Nor, with no window holding the focus, while a script or the console has taken the player's control.
     CloseChatDialog();
+    ASSERT_FALSE(InterfaceRoot().pActive);
+    InterfaceSwitches().m_bWorldInput = false;
+    for (const uint8_t nTrigger : {uint8_t(255), uint8_t(0)}) {
+        pad.m_nPacket++;
+        pad.m_nRightTrigger = nTrigger;
+        GetInputDevices().InjectPad(0, true, pad);
+        EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
+    }
+    EXPECT_EQ(host.m_arrLog, std::vector<std::string>{});
+    InterfaceSwitches().m_bWorldInput = true;
     GetSession() = SSession();
     CMouseKbd::DoneInputDevices();
     CMouseKbd::ResetState();
