@@ -24,6 +24,7 @@
 #include "platform/window/InputKeyCodes.h"
 #include "platform/window/VideoSystem.h"
 #include "tools/lib/CameraTrackWriter.h"
+#include "core/gamecore/Interface/Game/KeyCommandNotes.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -351,19 +352,6 @@ TEST(GameInterfaceInput, WithItsOptionTheWheelMovesTheCommandBarSelectionInstead
     GetRegistryStore().Close();
     StopVideo();
 }
-
-// The game's interface, noting the key commands it is asked to run.
-class CKeyCommandNotes final : public CInGameInterface {
-public:
-    int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override
-    {
-        if (bPressed)
-            m_arrCommands.push_back(nKeyCommand);
-        return 1;
-    }
-
-    std::vector<int> m_arrCommands;
-};
 
 // A window holding the keyboard focus that takes every key, as a text field does.
 class CTypingWindow final : public CInterfaceItem {

@@ -25,6 +25,7 @@
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/InputLineDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
+#include "core/gamecore/Interface/Game/KeyCommandNotes.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -161,19 +162,6 @@ TEST_F(ChatDialogTest, KeysTypedIntoTheWindowFillItsFieldAndEnterSendsThem)
     EXPECT_EQ(GetFrontZNChatDialog(), pDialog);
     CloseChatDialog();
 }
-
-// The game's interface, noting the key commands it is asked to run.
-class CKeyCommandNotes final : public CInGameInterface {
-public:
-    int ProcessGameKeyCommand(int bPressed, int nKeyCommand) override
-    {
-        if (bPressed)
-            m_arrCommands.push_back(nKeyCommand);
-        return 1;
-    }
-
-    std::vector<int> m_arrCommands;
-};
 
 // Keys typed into the chat window of a network game, from the window system's queue, are the window's:
 // the letters of the skills and inventory screens and the skills key run no key command.
