@@ -368,10 +368,7 @@ TEST(GameInterfaceInput, InAGameOfSeveralPlayersThePlayersListKeyIsTheGamesWhile
 {
     ASSERT_TRUE(StartVideo());
     GetRegistryStore().Open("", "");
-    CGameInterface game;
-    CKeyCommandNotes ui;
-    IGameInterface* pPreviousGame = SetGameInterface(&game);
-    IUserInterface* pPreviousUi = SetUserInterface(&ui);
+    CKeyCommandInterfaces keys;
     ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
     GetSession().m_bGameRunning = 1;
     CRef<CTypingWindow> pWindow(new CTypingWindow);
@@ -393,7 +390,7 @@ TEST(GameInterfaceInput, InAGameOfSeveralPlayersThePlayersListKeyIsTheGamesWhile
     for (const auto& c : CASES) {
         GetSession().m_bNetworkGame = c.bNetwork;
         GetSession().m_bChannelGame = c.bChannel;
-        ui.m_arrCommands.clear();
+        keys.ui.m_arrCommands.clear();
         pWindow->m_nKeys = 0;
         for (const Uint32 nType : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event key{};
@@ -403,7 +400,7 @@ TEST(GameInterfaceInput, InAGameOfSeveralPlayersThePlayersListKeyIsTheGamesWhile
             ASSERT_EQ(PumpMessages(), 1);
             EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
         }
-        EXPECT_EQ(ui.m_arrCommands, c.arrCommands) << c.szGame;
+        EXPECT_EQ(keys.ui.m_arrCommands, c.arrCommands) << c.szGame;
         EXPECT_EQ(pWindow->m_nKeys, c.nWindowKeys) << c.szGame;
     }
 
@@ -412,8 +409,6 @@ TEST(GameInterfaceInput, InAGameOfSeveralPlayersThePlayersListKeyIsTheGamesWhile
     GetSession() = SSession();
     CMouseKbd::DoneInputDevices();
     CMouseKbd::ResetState();
-    SetUserInterface(pPreviousUi);
-    SetGameInterface(pPreviousGame);
     GetRegistryStore().Close();
     StopVideo();
 }

@@ -168,10 +168,7 @@ TEST_F(ChatDialogTest, KeysTypedIntoTheWindowFillItsFieldAndEnterSendsThem)
 TEST_F(ChatDialogTest, KeysTypedIntoTheWindowFromTheWindowSystemRunNoKeyCommand)
 {
     ASSERT_TRUE(StartVideo());
-    CGameInterface game;
-    CKeyCommandNotes ui;
-    IGameInterface* pPreviousGame = SetGameInterface(&game);
-    IUserInterface* pPreviousUi = SetUserInterface(&ui);
+    CKeyCommandInterfaces keys;
     ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
     GetSession().m_bGameRunning = 1;
     GetSession().m_bNetworkGame = 1;
@@ -195,7 +192,7 @@ TEST_F(ChatDialogTest, KeysTypedIntoTheWindowFromTheWindowSystemRunNoKeyCommand)
             EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
         }
     }
-    EXPECT_EQ(ui.m_arrCommands, std::vector<int>{});
+    EXPECT_EQ(keys.ui.m_arrCommands, std::vector<int>{});
     EXPECT_EQ(GetFrontZNChatDialog(), pDialog);
     EXPECT_EQ(GetFormFieldText(*pDialog, ID_CHAT_EDIT), u"ci");
 
@@ -203,8 +200,6 @@ TEST_F(ChatDialogTest, KeysTypedIntoTheWindowFromTheWindowSystemRunNoKeyCommand)
     GetSession() = SSession();
     CMouseKbd::DoneInputDevices();
     CMouseKbd::ResetState();
-    SetUserInterface(pPreviousUi);
-    SetGameInterface(pPreviousGame);
     StopVideo();
 }
 
@@ -218,11 +213,8 @@ TEST_F(ChatDialogTest, PadButtonsAndClicksWhileTheWindowHoldsTheFocusOrThePlayer
     OpenSettingsKey("Interface").WriteDword("EnablePad", 1);
     SPadState pad;
     GetInputDevices().InjectPad(0, true, pad);
-    CGameInterface game;
-    CKeyCommandNotes ui;
+    CKeyCommandInterfaces keys;
     CTestPresentationHost host;
-    IGameInterface* pPreviousGame = SetGameInterface(&game);
-    IUserInterface* pPreviousUi = SetUserInterface(&ui);
     ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
     ASSERT_EQ(CMouseKbd::ReadInput(0), 0);
     GetSession().m_bGameRunning = 1;
@@ -249,7 +241,7 @@ TEST_F(ChatDialogTest, PadButtonsAndClicksWhileTheWindowHoldsTheFocusOrThePlayer
         EXPECT_EQ(CMouseKbd::ReadInput(0), 0);
     }
     EXPECT_EQ(host.m_arrLog, std::vector<std::string>{});
-    EXPECT_EQ(ui.m_arrCommands, std::vector<int>{});
+    EXPECT_EQ(keys.ui.m_arrCommands, std::vector<int>{});
 
     // Nor, with no window holding the focus, while a script or the console has taken the player's control.
     CloseChatDialog();
@@ -267,8 +259,6 @@ TEST_F(ChatDialogTest, PadButtonsAndClicksWhileTheWindowHoldsTheFocusOrThePlayer
     CMouseKbd::DoneInputDevices();
     CMouseKbd::ResetState();
     GetInputDevices().InjectPad(0, false, SPadState());
-    SetUserInterface(pPreviousUi);
-    SetGameInterface(pPreviousGame);
     GetRegistryStore().Close();
     StopVideo();
 }
