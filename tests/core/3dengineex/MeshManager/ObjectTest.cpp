@@ -65,6 +65,23 @@ SObjectMeshDesc SkinnedMesh(int nBones, uint8_t nBoneByte, bool bBindMatrices)
     return mesh;
 }
 
+// Root { Arm }: the arm stands fHeight units up and turns a quarter about z over frames 0..10.
+SAnimationNodeDesc TurningArm(float fHeight)
+{
+    SAnimationNodeDesc arm;
+    arm.strName = "Arm";
+    arm.nSelfID = 2;
+    arm.nParentID = 1;
+    arm.chunk.arrKeys = {AnimationKey(0, 0, fHeight, 0), AnimationKey(10, 0, fHeight, 0, 1.5707964f, 2),
+                         AnimationKey(20, 0, fHeight, 0, 1.5707964f, 2)};
+    SAnimationNodeDesc root;
+    root.strName = "Root";
+    root.nSelfID = 1;
+    root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0)};
+    root.arrChildren = {arm};
+    return root;
+}
+
 }  // namespace
 
 TEST_F(CMeshTest, AnObjectFileLoadsItsMeshesBoxesAndLevels)
@@ -702,19 +719,7 @@ TEST_F(CMeshTest, AnObjectWithoutItsTreeReportsItAndLightsOnlyItsFirstLight)
 TEST_F(CMeshTest, ASkinnedMeshIsDrawnWithTheBonesTheModelsTimePoses)
 {
     std::filesystem::create_directories(m_dir.Path() / "Models" / "Props");
-    SAnimationNodeDesc arm;
-    arm.strName = "Arm";
-    arm.nSelfID = 2;
-    arm.nParentID = 1;
-    // A quarter turn about z over ten frames.
-    arm.chunk.arrKeys = {AnimationKey(0, 0, 0, 0), AnimationKey(10, 0, 0, 0, 1.5707964f, 2),
-                         AnimationKey(20, 0, 0, 0, 1.5707964f, 2)};
-    SAnimationNodeDesc root;
-    root.strName = "Root";
-    root.nSelfID = 1;
-    root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0)};
-    root.arrChildren = {arm};
-    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/Props/Arm.ani"), 0, 20, root));
+    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/Props/Arm.ani"), 0, 20, TurningArm(0)));
     SObjectMeshDesc skin;
     skin.strName = "Sleeve";
     skin.material.strShader = "metal_hs.efx";
@@ -784,23 +789,6 @@ TEST_F(CMeshTest, ASkinnedMeshIsDrawnWithTheBonesTheModelsTimePoses)
 
 namespace {
 
-// Root { Arm }: the arm stands two units up and turns a quarter about z over frames 0..10.
-SAnimationNodeDesc TurningArm()
-{
-    SAnimationNodeDesc arm;
-    arm.strName = "Arm";
-    arm.nSelfID = 2;
-    arm.nParentID = 1;
-    arm.chunk.arrKeys = {AnimationKey(0, 0, 2, 0), AnimationKey(10, 0, 2, 0, 1.5707964f, 2),
-                         AnimationKey(20, 0, 2, 0, 1.5707964f, 2)};
-    SAnimationNodeDesc root;
-    root.strName = "Root";
-    root.nSelfID = 1;
-    root.chunk.arrKeys = {AnimationKey(0, 0, 0, 0)};
-    root.arrChildren = {arm};
-    return root;
-}
-
 c_VECTOR Placed(const c_VECTOR& v, const c_MATRIX& m)
 {
     return {v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0],
@@ -833,8 +821,8 @@ const SQueueEntry* EntryOf(c_MATERIAL& material, const c_ENTITY* pOwner)
 TEST_F(CMeshTest, ACharactersMeshesFollowTheTreeOfEachModelThatShowsIt)
 {
     std::filesystem::create_directories(m_dir.Path() / "Models" / "Characters");
-    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/ArmA.ani"), 0, 20, TurningArm()));
-    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/ArmB.ani"), 0, 20, TurningArm()));
+    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/ArmA.ani"), 0, 20, TurningArm(2)));
+    ASSERT_TRUE(WriteAnimationTreeFile(m_dir.File("Models/ArmB.ani"), 0, 20, TurningArm(2)));
     SObjectMeshDesc sleeve;
     sleeve.strName = "Sleeve";
     sleeve.material.strShader = "metal_hs.efx";
