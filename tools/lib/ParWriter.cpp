@@ -286,6 +286,9 @@ void AddDemoMarkerNames(CParFileWriter& writer)
     aszNames[3] = "Interface\\Markers\\Marker3.prt";
     aszNames[11] = "Interface\\Markers\\Marker11.prt";
     aszNames[20] = "Interface\\Markers\\Marker20.prt";
+    // The crosshairs of shots (36, 37) and spells (38, 39), in both forms.
+    for (const int nCrosshair : {36, 37, 38, 39})
+        aszNames[nCrosshair] = "Interface\\Markers\\Crosshair.prt";
     const int nGroup = writer.AddGroup();
     CParTemplateBuilder record = writer.AddTemplate(nGroup, "MarkerNames");
     for (const char* szName : aszNames)

@@ -30,6 +30,7 @@ constexpr int CROUCH_FRAMES = 16;
 constexpr double PAD_MOUNT_PITCH = 1.475;
 
 SHeroCamera s_camera;
+uint8_t s_nAimCorrection = 0;
 
 double Clamp(double v, double lo, double hi)
 {
@@ -718,15 +719,22 @@ double GetDistanceHeightOffset()
 
 double GetHeroFocusHeight(const SHeroCameraInput& in)
 {
+    if (!in.m_bOnMount && !in.m_bLoweredStance) {
+        int& n = s_camera.m_nCrouchCounter;
+        n = in.m_nStateByte == 38 || in.m_nStateByte == 39 ? std::min(CROUCH_FRAMES, n + 1) : std::max(0, n - 1);
+    }
+    return HeroFocusHeightNow(in);
+}
+
+double HeroFocusHeightNow(const SHeroCameraInput& in)
+{
     const SHeroCameraSettings& v = HeroCameraVars();
     const bool bFirst = s_camera.m_bFirstPerson != 0;
     if (in.m_bOnMount)
         return bFirst ? v.FocusHeightRidingFirstPerson : v.FocusHeightRiding;
     if (in.m_bLoweredStance)
         return bFirst ? v.FocusHeightFirstPerson - 0.1 : v.FocusHeight;
-    int& n = s_camera.m_nCrouchCounter;
-    n = in.m_nStateByte == 38 || in.m_nStateByte == 39 ? std::min(CROUCH_FRAMES, n + 1) : std::max(0, n - 1);
-    return bFirst ? v.FocusHeightFirstPerson - 0.01 * n : v.FocusHeight;
+    return bFirst ? v.FocusHeightFirstPerson - 0.01 * s_camera.m_nCrouchCounter : v.FocusHeight;
 }
 
 void ClearAimFov()
@@ -753,12 +761,17 @@ int GetCameraModeSetting(int bPadActive)
     return bPadActive ? v.CameraAimPad : v.CameraAimMouse;
 }
 
-int GetCameraAimElevation(uint8_t nAimCorrection)
+void SetCameraAimCorrection(uint8_t nCorrection)
+{
+    s_nAimCorrection = nCorrection;
+}
+
+int GetCameraAimElevation()
 {
     // Pitch step 64 looks level; straight down (step 0) comes out as 192.
     const CGameCamera* pCamera = GetGameCamera();
     const int nElevation = pCamera ? (pCamera->m_nPitchStep - 64) & 0xFF : 192;
-    return nElevation + nAimCorrection;
+    return nElevation + s_nAimCorrection;
 }
 
 void UpdateCameraInput()

@@ -100,10 +100,15 @@ int IsFirstPersonView();
 int IsHeroShownByCamera();
 // Whether directed hero actions take the camera's yaw (pad or mouse setting).
 int GetCameraModeSetting(int bPadActive);
+// The aim correction byte: the angle, seen from the camera, between the middle of the screen and the
+// crosshair at the hero's focus; the world markers step sets it every frame (0 while no crosshair shows).
+void SetCameraAimCorrection(uint8_t nCorrection);
 // The camera's pitch step turned into an elevation (0..510) with the aim correction byte.
-int GetCameraAimElevation(uint8_t nAimCorrection);
+int GetCameraAimElevation();
 // Height of the focus above the hero's position (camera units); counts the crouch frames.
 double GetHeroFocusHeight(const SHeroCameraInput& input);
+// The same height as the crouch frames counted so far give it, counting none.
+double HeroFocusHeightNow(const SHeroCameraInput& input);
 // A non-zero aiming field of view is dropped and the default one applied.
 void ClearAimFov();
 // The engine fades models within the camera's distance from its focus (scaled); the engine's own value is

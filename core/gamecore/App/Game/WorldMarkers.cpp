@@ -12,9 +12,11 @@
 #include "gamecore/Gameplay/ObjectEntity.h"
 #include "gamecore/Gameplay/Units/CombatRules.h"
 #include "gamecore/Gameplay/Units/TargetSearch.h"
+#include "gamecore/Graph/AimCorrection.h"
 #include "gamecore/Graph/FloatingNumbers.h"
 #include "gamecore/Graph/GameFrame.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Graph/PresentationHelpers.h"
@@ -60,6 +62,7 @@ void DrawCrosshair(const CHero& hero, const SCursorTargets& targets)
         return;
     KeepMarkerAlive(nOther, 0);
     DrawScreenMarker(nMarker, 0, MarkerScreenPosX(bSpell), MarkerScreenPosY(bSpell));
+    UpdateAimCorrection(bSpell);
 }
 
 // Where a marker over an object sits (world units): the local hero's at its view anchor (the saddle of the
@@ -251,6 +254,8 @@ void DrawSelectionMarker(const CStoreable& object, int nNumber)
 
 void DrawWorldMarkers(const std::vector<CStoreable*>& arrCandidates)
 {
+    // Only a crosshair drawn in this frame corrects the aim.
+    SetCameraAimCorrection(0);
     if (!InterfaceSwitches().m_bMarkers)
         return;
     // The editor marks the object under the pointer with the selection bar and draws nothing else. No

@@ -432,7 +432,8 @@ bool CGameInterface::SampleHeroInput(SInputSample& sample)
     sample.m_bMounted = pMount != nullptr;
     sample.m_nMountGait = pMount ? pMount->GetGaitOfRoot() : 0;
     sample.m_nCameraHeading = CameraAngleToDirection(GetHeroCamera().m_fYaw);
-    sample.m_nCameraAngle = CameraAngleToDirection(GetHeroCamera().m_fPitch);
+    // The aim's elevation from level, turned by the crosshair's offset from the middle of the screen.
+    sample.m_nCameraAngle = static_cast<uint8_t>(GetCameraAimElevation());
     if (pHero) {
         sample.m_nAimMode = HeroAimMode(*pHero);
         // A light push of the stick in a melee stance turns the fighter instead of walking it away.

@@ -184,6 +184,30 @@ CHero* LocalHeroInWorld(const CWorld* pLevel)
     return static_cast<CHero*>(pHero);
 }
 
+// The direction a directed action carries: a blow or the rider's attack of a hero on foot takes the
+// hero's own aim while directed actions do not follow the camera (the device's camera-follow setting
+// off); every other action, and every action with the setting on, the camera's heading (0 without one).
+uint8_t DirectedActionHeading(CHero& hero, int nType)
+{
+    const bool bOwnAim = nType == ORDER_MELEE_ATTACK || nType == COMMAND_BAR_RIDER_ATTACK;
+    if (bOwnAim && !hero.GetMount() && !GetCameraModeSetting(CMouseKbd::IsPadActive()))
+        return GetHeroViewAnchor(hero).anDir[0];
+    return GetGameCamera() ? CameraAngleToDirection(GetHeroCamera().m_fYaw) : 0;
+}
+
+// The actions of the command bar aimed in a direction at a living unit (the command table's argument
+// kind 6) carry the heading of a directed action; the others of that kind carry the entry's value.
+constexpr int32_t DIRECTED_BAR_ACTION_FIRST = 48, DIRECTED_BAR_ACTION_LAST = 67;
+constexpr int32_t KIND_DIRECTED_AT_UNIT = 6;
+
+int32_t BarActionValue(int32_t nType, int32_t nValue)
+{
+    CHero* pHero = LocalHeroInWorld(GetCurrentLevel());
+    const bool bDirected = nType >= DIRECTED_BAR_ACTION_FIRST && nType <= DIRECTED_BAR_ACTION_LAST &&
+                           GetCommandTypeRecord(nType).m_nParamKind == KIND_DIRECTED_AT_UNIT;
+    return pHero && bDirected ? DirectedActionHeading(*pHero, nType) : nValue;
+}
+
 // The target of the hero's attack of that order type: the aim target the pointer picked, else the pointer
 // target, each only when it lives, lies within the reach of the blow or the shot and the order has a range
 // at it: a friend of the hero's (one of his parties) is no target, so a click with the pointer on the
@@ -626,7 +650,7 @@ void CGamePresentationHost::IssueInterfaceCommand(int bPressed, int32_t nValue, 
     if (FillUntargetedInterfaceCommand(*pCommand, nValue, nValue2))
         IssueToLocalPlayer(*pLocal, *pCommand);
     else if (IsValidCommandType(nType) && IsCommandBarEntryAvailable(nType))
-        IssueLocalCommand(nType, GetHoveredObject(), 0, 0, nValue);
+        IssueLocalCommand(nType, GetHoveredObject(), 0, 0, BarActionValue(nType, nValue));
 }
 
 void CGamePresentationHost::IssueTargetedCast(CPlayer& local, int bPressed, int32_t nSlot)
@@ -674,8 +698,9 @@ void CGamePresentationHost::IssueHeroActionOnTarget(int bPressed)
         return;
     // A rider without a pad strikes from the saddle through its command-bar entry.
     if (!CMouseKbd::IsPadActive() && pHero->GetMount()) {
-        if (IsCommandBarEntryAvailable(COMMAND_BAR_RIDER_ATTACK))
-            IssueCommandBarCommand(COMMAND_BAR_RIDER_ATTACK, bPressed);
+        if (bPressed && IsCommandBarEntryAvailable(COMMAND_BAR_RIDER_ATTACK))
+            IssueLocalCommand(COMMAND_BAR_RIDER_ATTACK, GetHoveredObject(), 0, 0,
+                              DirectedActionHeading(*pHero, COMMAND_BAR_RIDER_ATTACK));
         return;
     }
     // Only a drawn weapon with a missile strikes: the hand with nothing drawn does nothing (the armed-mode
@@ -700,7 +725,7 @@ void CGamePresentationHost::IssueHeroActionOnTarget(int bPressed)
     pCommand->SetParam(COMMAND_PARAM_X, at.x);
     pCommand->SetParam(COMMAND_PARAM_Y, at.y);
     pCommand->SetParam(COMMAND_PARAM_Z, at.z);
-    pCommand->SetValue(CameraAngleToDirection(GetHeroCamera().m_fYaw));
+    pCommand->SetValue(DirectedActionHeading(*pHero, nType));
     pCommand->SetTarget(pTarget);
     IssueToLocalPlayer(*pLocal, *pCommand);
 }

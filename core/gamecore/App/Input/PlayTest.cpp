@@ -936,7 +936,7 @@ std::string DescribeCamera()
     std::ostringstream text;
     // Thousandths of a radian and of a camera unit.
     text << "camera yaw " << std::lround(camera.m_fYaw * 1000.0) << " pitch " << std::lround(camera.m_fPitch * 1000.0)
-         << " distance " << std::lround(camera.m_fDistance * 1000.0);
+         << " distance " << std::lround(camera.m_fDistance * 1000.0) << " aim " << GetCameraAimElevation();
     return text.str();
 }
 

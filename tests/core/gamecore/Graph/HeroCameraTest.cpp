@@ -362,10 +362,13 @@ TEST_F(HeroCameraTest, TheAimElevationCountsFromLevelAndTheModeFollowsTheDevice)
     } arrCases[] = {{64, 0, 0}, {0, 0, 192}, {128, 0, 64}, {63, 255, 510}};
     for (const auto& c : arrCases) {
         GetGameCamera()->m_nPitchStep = c.nPitchStep;
-        EXPECT_EQ(GetCameraAimElevation(c.nCorrection), c.nElevation) << c.nPitchStep;
+        SetCameraAimCorrection(c.nCorrection);
+        EXPECT_EQ(GetCameraAimElevation(), c.nElevation) << c.nPitchStep;
     }
     DeleteGameCamera();
-    EXPECT_EQ(GetCameraAimElevation(3), 195);
+    SetCameraAimCorrection(3);
+    EXPECT_EQ(GetCameraAimElevation(), 195);
+    SetCameraAimCorrection(0);
     CreateGameCamera(SCREEN_W, SCREEN_H);
 
     HeroCameraVars().CameraAimMouse = 1;

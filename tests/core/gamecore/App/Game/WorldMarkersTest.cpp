@@ -6,6 +6,7 @@
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Units/TargetSearch.h"
 #include "gamecore/Graph/GameFrame.h"
+#include "gamecore/Graph/HeroCamera.h"
 #include "gamecore/Graph/MarkerEffects.h"
 #include "gamecore/Graph/PresentationConsole.h"
 #include "gamecore/Session/UserInterface.h"
@@ -184,6 +185,15 @@ TEST_F(UnitLevelMarkersTest, TheAimingStateAndTheAimTargetsMarkerChooseTheCrossh
             EXPECT_EQ(bSpell, c.bSpell);
         }
     }
+}
+
+// Only a crosshair drawn in the frame corrects the aim: a frame without one leaves none of the last.
+TEST(WorldMarkers, AFrameWithoutACrosshairLeavesNoAimCorrection)
+{
+    SetCameraAimCorrection(9);
+    DrawWorldMarkers({});
+    // Without a game camera the elevation is that of a look straight down.
+    EXPECT_EQ(GetCameraAimElevation(), 192);
 }
 
 } // namespace

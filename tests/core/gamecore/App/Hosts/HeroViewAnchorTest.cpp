@@ -4,6 +4,7 @@
 // walks at the place the controller keeps, each facing as what steers it faces.
 #include "core/gamecore/Gameplay/Character/CharacterFixture.h"
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
+#include "core/gamecore/Gameplay/Units/CombatTestRules.h"
 #include "enginecore/Misc/MathUtil.h"
 #include "gamecore/App/Game/GameSession.h"
 #include "gamecore/App/Game/HeroViewAnchor.h"
@@ -12,11 +13,16 @@
 #include "gamecore/App/Hosts/GamePresentationHost.h"
 #include "gamecore/App/Hosts/QuestsGameHost.h"
 #include "gamecore/App/Input/CursorTargets.h"
+#include "gamecore/Gameplay/Command.h"
+#include "gamecore/Gameplay/Units/CommandTypeTable.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/LocalHorseCtrl.h"
 #include "gamecore/Gameplay/UnitBase.h"
+#include "gamecore/Graph/GameCamera.h"
 #include "gamecore/Graph/GameMeshParams.h"
+#include "gamecore/Graph/HeroCamera.h"
+#include "gamecore/Graph/HeroCameraSettings.h"
 #include "gamecore/Gameplay/World/GameLevels.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Session/HeroCameraInput.h"
@@ -24,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 class HeroViewAnchorTest : public CCharacterTest {
 protected:
@@ -235,4 +243,70 @@ TEST_F(HeroSteeredViewAnchorTest, ThePickAndTheMapsHeroSignFollowThePlaceTheHero
 
     control.Physics().pLevel = nullptr;
     EXPECT_EQ(AimTarget(), pOwnWay) << "a controller that keeps no place leaves the pick on the hero";
+}
+
+namespace {
+
+// Keeps the type and the direction word of the orders the host issues.
+class CDirectionLog final : public IPlayerOrderPath {
+public:
+    void IssuePlayerCommand(CCommand* pCommand, int) override
+    {
+        m_arrOrders.emplace_back(pCommand->GetType(), pCommand->GetValue());
+    }
+    std::vector<std::pair<int32_t, int32_t>> m_arrOrders;
+};
+
+} // namespace
+
+// A blow struck on foot carries the way it goes: the camera's heading while directed actions follow the
+// camera (the mouse's setting, on by default), else the way the hero's controller faces it; without a
+// camera there is no heading to give.
+TEST_F(HeroSteeredViewAnchorTest, ABlowOnFootGoesTheCamerasWayOrTheHerosOwnByTheCameraFollowSetting)
+{
+    ASSERT_NE(m_pHero->CreateEquipment(GetUpdateIdByName("Longsword"), 1, 0, 0, 0), nullptr);
+    ASSERT_TRUE(m_pHero->HasWeaponWithAmmo() && m_pHero->HeldWeaponAmmoFlagClear()) << "a blade";
+    m_pHero->SetUnitFlags(m_pHero->GetUnitFlags() | UNIT_WEAPONS_DRAWN);
+    const float afAt[3] = {1000.0f, 1000.0f, float(GROUND)};
+    const uint8_t anFacing[3] = {160, 0, 0};
+    m_pHero->GetLocalHeroCtrl()->SetPosition(afAt, anFacing);
+    const SHeroCameraSettings saved = HeroCameraVars();
+    CreateGameCamera(64, 32);
+    // 1.6 radians: heading 65 of 256.
+    GetHeroCamera().m_fYaw = 1.6;
+    CDirectionLog orders;
+    IPlayerOrderPath* pPrevious = SetPlayerOrderPath(&orders);
+    for (const int bFollow : {1, 0}) {
+        HeroCameraVars().CameraAimMouse = bFollow;
+        m_host.IssueHeroActionOnTarget(1);
+    }
+    // A command-bar action aimed at a unit in a direction (rules that allow every action) goes the
+    // camera's way whatever the setting, where another command aimed at a unit carries the entry's value.
+    int32_t nDirected = 0, nOther = 0;
+    for (int32_t nType = 1; nType < 256; ++nType) {
+        const CCommandTypeRecord& record = GetCommandTypeRecord(nType);
+        if (!IsValidCommandType(nType) || !record.m_bPointerPick || record.m_nParamKind != 6)
+            continue;
+        int32_t& nFound = nType >= 48 && nType <= 67 ? nDirected : nOther;
+        nFound = nFound ? nFound : nType;
+    }
+    ASSERT_NE(nDirected, 0);
+    CTestRules rules;
+    SetCombatRules(&rules);
+    m_host.IssueInterfaceCommand(1, 7, nDirected, 0);
+    if (nOther)
+        m_host.IssueInterfaceCommand(1, 7, nOther, 0);
+    SetCombatRules(nullptr);
+    HeroCameraVars().CameraAimMouse = 1;
+    DeleteGameCamera();
+    m_host.IssueHeroActionOnTarget(1);
+    SetPlayerOrderPath(pPrevious);
+    HeroCameraVars() = saved;
+    GetHeroCamera() = SHeroCamera();
+    using Order = std::pair<int32_t, int32_t>;
+    std::vector<Order> arrWant = {{28, 65}, {28, 160}, {nDirected, 65}};
+    if (nOther)
+        arrWant.emplace_back(nOther, 7);
+    arrWant.emplace_back(28, 0);
+    EXPECT_EQ(orders.m_arrOrders, arrWant);
 }

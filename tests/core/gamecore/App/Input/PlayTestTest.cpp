@@ -1531,11 +1531,66 @@ TEST_F(PlayTest, TheBoltCastWithTheCameraFullyZoomedOutStrikesTheDummyInFront)
         {"wait turn +200"},
         {"wheel -40"},
         {"wait turn +100"},
-        {"print camera", "camera yaw [0-9]+ pitch [0-9]+ distance 29[0-9][0-9]"},
+        {"print camera", "camera yaw [0-9]+ pitch [0-9]+ distance 29[0-9][0-9] aim [0-9]+"},
         {"key 1"},
         {"wait hero .* action 0 magic points 1[56]/20 .*"},
         {"wait object Dummy Dummy at .* hit points 90/120 .*"},
     }));
+}
+
+// While the bolt's key is held the raised spell shows its crosshair where the pick looks, and the aim
+// the camera gives the spell counts from level, corrected by the crosshair's offset from the middle of
+// the screen: none in the middle, where the demo draws it, and below level for a crosshair drawn higher
+// (each frame that draws the crosshair works its correction out; `print pixel` has a frame drawn). Let
+// go, the bolt goes to the dummy the crosshair covers, near the hero and with the camera fully zoomed
+// out.
+const std::vector<SPlayStepCase> RAISE_THE_BOLT_AND_MOVE_ITS_CROSSHAIR_UP = {
+    {"keydown 1"},
+    {"wait hero .* action 40 .*"},
+    {"print pixel 512 384"},
+    {"print camera", "camera yaw [0-9]+ pitch [0-9]+ distance [0-9]+ aim [0-9]+", "middle"},
+    {"console Presentation.MarkerScreenYAlt 284"},
+    {"print pixel 512 384"},
+    {"print camera", "camera yaw [0-9]+ pitch [0-9]+ distance [0-9]+ aim [0-9]+", "higher"},
+    {"console Presentation.MarkerScreenYAlt 384"},
+    {"wait pointer .* aim Dummy .*"},
+    {"keyup 1"},
+};
+
+TEST_F(PlayTest, TheBoltGoesWhereItsCrosshairPointsNearAndFar)
+{
+    std::vector<SPlayStepCase> arrSteps = SPELLS_ON_THE_BAR_BEFORE_A_DUMMY;
+    const auto Add = [&arrSteps](const std::vector<SPlayStepCase>& arrMore) {
+        arrSteps.insert(arrSteps.end(), arrMore.begin(), arrMore.end());
+    };
+    const auto Named = [](std::vector<SPlayStepCase> arrRaise, const char* szMiddle, const char* szHigher) {
+        arrRaise[3].m_szName = szMiddle;
+        arrRaise[6].m_szName = szHigher;
+        return arrRaise;
+    };
+    Add(Named(RAISE_THE_BOLT_AND_MOVE_ITS_CROSSHAIR_UP, "near middle", "near higher"));
+    Add({{"wait object Dummy Dummy at .* hit points 90/120 .*"},
+         {"wait turn +30"},
+         {"wheel -40"},
+         {"wait turn +200"},
+         {"wheel -40"},
+         {"wait turn +100"},
+         {"print camera", "camera yaw [0-9]+ pitch [0-9]+ distance 29[0-9][0-9] aim [0-9]+"}});
+    Add(Named(RAISE_THE_BOLT_AND_MOVE_ITS_CROSSHAIR_UP, "far middle", "far higher"));
+    Add({{"wait object Dummy Dummy at .* hit points 60/120 .*"}});
+    PlayScenario(arrSteps);
+    for (const std::string strAt : {"near", "far"}) {
+        const std::string& strMiddle = Answer((strAt + " middle").c_str());
+        const std::string& strHigher = Answer((strAt + " higher").c_str());
+        // The pitch counts from straight down (0) to level (pi/2, 1571 thousandths); the aim from level in
+        // 256ths of a turn, a look downward back from 256.
+        const int nLevelAim = (int(NumberAfter(strMiddle, "pitch") * 256.0 / 6283.185) - 64) & 0xFF;
+        EXPECT_NEAR(NumberAfter(strMiddle, "aim"), nLevelAim, 1) << strMiddle;
+        // 100 of 768 lines above the middle, about a tenth of the view's height: a few steps.
+        const int nCorrection = NumberAfter(strHigher, "aim") - NumberAfter(strMiddle, "aim");
+        EXPECT_GE(nCorrection, 256 - 12) << strMiddle << " / " << strHigher;
+        EXPECT_LE(nCorrection, 256 - 2) << strMiddle << " / " << strHigher;
+    }
 }
 
 // With the automatic aim of spells (the profile's default) the bolt the bar has selected makes the dummy

@@ -9,7 +9,7 @@
 namespace {
 
 // Writes every order as "type" or "type(p7,p6)" / "type(p1,p2)" for the aim order.
-class COrderLog final : public IOrderSink {
+class COrderSinkLog final : public IOrderSink {
 public:
     void Issue(int32_t nType, int nParams, const int32_t (*pParams)[2]) override
     {
@@ -48,7 +48,7 @@ SInputSample Rider(int nGait)
 std::string RunTicks(SInputSample s, const std::vector<std::function<void(SInputSample&)>>& arrSteps)
 {
     CCommandInput input;
-    COrderLog log;
+    COrderSinkLog log;
     for (const auto& step : arrSteps) {
         ++s.m_nTick;
         step(s);
@@ -177,7 +177,7 @@ TEST(CommandInputTest, TheAimStepSendsTheCameraPairOnlyWhenItChanges)
 TEST(CommandInputTest, ARidingKeyCommandMarksTheMountStoppedSoBackingStartsAfresh)
 {
     CCommandInput input;
-    COrderLog log;
+    COrderSinkLog log;
     SInputSample s = Rider(0);
     s.m_nTick = 1;
     s.m_bBack = 1;
@@ -196,7 +196,7 @@ TEST(CommandInputTest, AForcedWalkingStepRunsAgainWithinTheSameTurn)
 {
     for (const bool bForce : {false, true}) {
         CCommandInput input;
-        COrderLog log;
+        COrderSinkLog log;
         SInputSample s = Walker();
         s.m_nTick = 7;
         input.Tick(s, log, false);
@@ -234,7 +234,7 @@ public:
 TEST(CommandInputTest, TheTestWalkerWalksOnAndSteersRoundWhatStopsIt)
 {
     CCommandInput input;
-    COrderLog orders;
+    COrderSinkLog orders;
     CWalkerLog hands;
     SInputSample s = Walker();
     s.m_bTestWalker = 1;
@@ -270,7 +270,7 @@ TEST(CommandInputTest, TheTestWalkerWalksOnAndSteersRoundWhatStopsIt)
 TEST(CommandInputTest, TheTestWalkerRidesOnAndTurnsAMountThatStoodStill)
 {
     CCommandInput input;
-    COrderLog orders;
+    COrderSinkLog orders;
     SInputSample s = Rider(2);
     s.m_bTestWalker = 1;
     for (int32_t nTick = 1; nTick <= 52; ++nTick) {
