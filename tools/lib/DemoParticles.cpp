@@ -60,7 +60,7 @@ constexpr SDemoEffect DEMO_EFFECTS[] = {
     {"Interface/Markers/Marker11.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {1.0f, 0.75f, 0.1f}, 1, 0, 28.0f, 28},
     {"Interface/Markers/Marker20.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.3f, 1.0f, 0.4f}, 1, 0, 28.0f, 28},
     // The crosshair of a shot or a spell aimed by the camera: a small white glow where it goes.
-    {"Interface/Markers/Crosshair.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.9f, 0.9f, 0.9f}, 1, 0, 16.0f, 16},
+    {"Interface/Markers/Crosshair.prt", 2, "Particles\\glow.dds", 0.3f, 1.0f, 0.0f, 0.0f, {0.9f, 0.9f, 0.9f}, 1, 0, 24.0f, 24},
     // The map signs: a red disc for sign 0, a blue one for sign 1 (the quest's mark), green and violet ones
     // for the places and the gateways (2 and 3), the hero's gold arrow on the round map and a gold disc for
     // the hero on the quests map.

@@ -929,17 +929,24 @@ std::string DescribePixel(SPlayStep& step, int x, int y, bool& bUnreadable)
            " " + std::to_string((nPixel >> 8) & 0xFF) + " " + std::to_string(nPixel & 0xFF);
 }
 
-// The screen display's line about what the player points at.
-std::string DescribeCamera()
+// The camera's yaw, pitch and distance.
+std::string DescribeCameraPose()
 {
     const SHeroCamera& camera = GetHeroCamera();
     std::ostringstream text;
     // Thousandths of a radian and of a camera unit.
     text << "camera yaw " << std::lround(camera.m_fYaw * 1000.0) << " pitch " << std::lround(camera.m_fPitch * 1000.0)
-         << " distance " << std::lround(camera.m_fDistance * 1000.0) << " aim " << GetCameraAimElevation();
+         << " distance " << std::lround(camera.m_fDistance * 1000.0);
     return text.str();
 }
 
+// The pose and the elevation the camera gives an aimed shot or spell.
+std::string DescribeCamera()
+{
+    return DescribeCameraPose() + " aim " + std::to_string(GetCameraAimElevation());
+}
+
+// The screen display's line about what the player points at.
 std::string DescribeHud()
 {
     const SHudTarget target = GetUserInterface().GetHudTarget();
@@ -1067,10 +1074,10 @@ EStepState WaitCommand(SPlayStep& step)
         return bHolds ? Done(step, "hero " + DescribeObject(*pHero)) : STEP_WAITING;
     }
     if (strWhat == "turned") {
-        const std::string strCamera = DescribeCamera();
+        const std::string strPose = DescribeCameraPose();
         if (step.m_nPhase++ == 0)
-            step.m_strStartState = strCamera;
-        return strCamera != step.m_strStartState ? Done(step, strCamera) : STEP_WAITING;
+            step.m_strStartState = strPose;
+        return strPose != step.m_strStartState ? Done(step, DescribeCamera()) : STEP_WAITING;
     }
     if (strWhat == "near") {
         // Nearer than this, in world units, is within a blow's reach.

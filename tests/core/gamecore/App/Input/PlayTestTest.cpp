@@ -574,7 +574,7 @@ TEST_F(PlayTest, TheMiddleOfTheScreenLooksPastTheHeroNearAndFullyZoomedOut)
         {"key Tab"},
         {"key Tab"},
         {"key Tab"},
-        {"print camera", "camera .* distance 3[0-9]{3}"},
+        {"print camera", "camera .* distance 3[0-9]{3} aim [0-9]+"},
         {"print pointer", "pointer at 512 384 .* over (?!Hero ).*"},
     }));
 }
