@@ -130,9 +130,10 @@ function(quellmoor_tests name)
     return()
   endif()
   add_executable(${name} ${sources})
-  # Compiled in batches of eight as the libraries are: a test file is mostly headers and fixtures, so
-  # a batch costs little more than one file. Names at file scope must differ between a folder's tests.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${QM_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  # Compiled in batches of sixteen: a test file is mostly headers and fixtures, so a batch costs little
+  # more than one file (sixteen took a fifth less processor time than eight for the game's tests).
+  # Names at file scope must differ between a folder's tests: what two tests share goes into a header.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${QM_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 16)
   # GCC takes a batch's test fixtures, which live in anonymous namespaces, for a header's and warns that
   # the tests derived from them have external linkage; in a batch that is no fault.
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& strPath)
+std::string ReadFileText(const std::string& strPath)
 {
     std::ifstream file(strPath, std::ios::binary);
     std::stringstream text;
@@ -83,7 +83,7 @@ TEST(CrashReport, ACrashAppendsAReportAndTheSignalStillEndsTheProcess)
     EXPECT_EQ(CrashChild(strFolder, [] { abort(); }), SIGABRT);
 
     SetCrashReportFolder(strFolder.c_str());
-    const std::string strReport = ReadFile(GetCrashReportPath());
+    const std::string strReport = ReadFileText(GetCrashReportPath());
     EXPECT_EQ(CountOf(strReport, "******************************************************************\r\n"), 2u);
     EXPECT_NE(strReport.find("Unhandled Exception\r\n  Code: c0000005\r\n  Description: EXCEPTION_ACCESS_VIOLATION\r\n"),
               std::string::npos);
@@ -138,9 +138,9 @@ TEST(CrashReport, AStackAddressOutsideEveryModuleEndsTheWalk)
 {
     CTempDir dir;
     SetCrashReportFolder(dir.Path().c_str());
-    void* apStack[] = {reinterpret_cast<void*>(&ReadFile), reinterpret_cast<void*>(0x10), reinterpret_cast<void*>(&ReadFile)};
+    void* apStack[] = {reinterpret_cast<void*>(&ReadFileText), reinterpret_cast<void*>(0x10), reinterpret_cast<void*>(&ReadFileText)};
     WriteCrashStack(apStack, 3);
-    const std::string strReport = ReadFile(GetCrashReportPath());
+    const std::string strReport = ReadFileText(GetCrashReportPath());
     EXPECT_EQ(CountOf(strReport, "Module: "), 1u);
     EXPECT_EQ(CountOf(strReport, "\r\n0x"), 1u);
     SetCrashReportFolder(nullptr);
@@ -155,11 +155,11 @@ TEST(CrashReport, StandardErrorSaysWhereAndAddr2LineFindsTheFaultFromTheReport)
 
     SetCrashReportFolder(strFolder.c_str());
     const std::string strPath = GetCrashReportPath();
-    EXPECT_NE(ReadFile(strErrors).find("crash report written to " + strPath + "\n"), std::string::npos)
-        << ReadFile(strErrors);
+    EXPECT_NE(ReadFileText(strErrors).find("crash report written to " + strPath + "\n"), std::string::npos)
+        << ReadFileText(strErrors);
 
     // The first frame of the stack is the faulting instruction: its module and its offset there.
-    const std::string strReport = ReadFile(strPath);
+    const std::string strReport = ReadFileText(strPath);
     std::smatch match;
     const std::regex frame("Call stack:\r\n-+\r\nModule: (.+)    Base: 0x[0-9a-f]+    Timestamp: [0-9a-f]+\r\n"
                            "0x[0-9A-F]+    offset (0x[0-9a-f]+)\r\n");

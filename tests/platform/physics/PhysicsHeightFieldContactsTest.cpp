@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float STEP = 1.0f / 60.0f;
+constexpr float TICK = 1.0f / 60.0f;
 
 // A 2 x 2 cell whose corners (0, 0) and (1, 1) stand at 1 and the other two at 0: a ridge along the
 // diagonal from (c, r) to (c + 1, r + 1).
@@ -112,7 +112,7 @@ TEST(PhysicsHeightFieldContacts, TheFieldIsSplitAlongTheDiagonalFromEachSampleTo
         CPhysicsScene scene;
         scene.AddBody(*pField);
         scene.AddBody(ball);
-        scene.Step(STEP);
+        scene.Step(TICK);
         EXPECT_EQ(scene.GetContacts().size(), test.nContacts) << test.z;
     }
 }
@@ -179,7 +179,7 @@ TEST(PhysicsHeightFieldContacts, EachTriangleOfACellHoldsBodiesAtItsOwnHeight)
         scene.SetGravity(0, 0, 0);
         scene.AddBody(*pField);
         scene.AddBody(ball);
-        scene.Step(STEP);
+        scene.Step(TICK);
         EXPECT_EQ(scene.GetContacts().size(), test.nContacts);
     }
 }
@@ -205,7 +205,7 @@ TEST(PhysicsHeightFieldContacts, AStackOnASlopeStaysOnTheSurface)
     for (auto& pBox : arrBoxes)
         scene.AddBody(*pBox);
     for (int i = 0; i < 600; ++i)
-        scene.Step(STEP);
+        scene.Step(TICK);
     for (const auto& pBox : arrBoxes)
         EXPECT_GT(HeightAboveSurface(*pBox, grid), 0.0f);
 }
@@ -226,7 +226,7 @@ TEST(PhysicsHeightFieldContacts, SmallBoxesDroppedFastStayAboveTheField)
     for (auto& pBox : arrBoxes)
         scene.AddBody(*pBox);
     for (int i = 0; i < 120; ++i)
-        scene.Step(STEP);
+        scene.Step(TICK);
     int nUnder = 0;
     for (const auto& pBox : arrBoxes)
         nUnder += HeightAboveSurface(*pBox, grid) < 0 ? 1 : 0;
@@ -246,7 +246,7 @@ TEST(PhysicsHeightFieldContacts, ABodyBelowTheSurfaceIsPushedUpAndOut)
     scene.AddBody(*pField);
     scene.AddBody(*pBox);
     for (int i = 0; i < 240; ++i)
-        scene.Step(STEP);
+        scene.Step(TICK);
     EXPECT_GT(HeightAboveSurface(*pBox, grid), 0.0f);
 }
 

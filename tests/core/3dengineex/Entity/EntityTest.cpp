@@ -25,7 +25,7 @@ bool IsListed(const c_ENTITY* pEntity)
 }
 
 // Records locator notices of an old parent.
-class CCountingModel : public CFakeModel {
+class CDetachCountingModel : public CFakeModel {
 public:
     using CFakeModel::CFakeModel;
     void OnChildDetached() override { ++nDetached; }
@@ -110,7 +110,7 @@ TEST(EntityTest, ANonModelParentIsRefusedBeforeItIsStored)
 {
     CErrorCapture errors;
     CFakeObject object(ThreeNodes());
-    CCountingModel parent(object);
+    CDetachCountingModel parent(object);
     c_ENTITY light(ENTITY_LIGHT), child;
     child.SetParentByName(&parent, "B");
     child.SetParentByName(&light, "B");

@@ -21,11 +21,6 @@ const STerrainVertex& VertexOf(const c_LEVEL_TERRAIN& terrain, int nCol, int nRo
     return big.m_pLarge->m_pVertices[big.m_nBaseVertex + 25 * nSlot + 5 * r + c];
 }
 
-SRay Ray(float x, float y, float z, float dx, float dy, float dz)
-{
-    return {{dx, dy, dz, 0.0f}, {x, y, z, 1.0f}};
-}
-
 } // namespace
 
 TEST(LevelTerrainVertices, PackedVerticesMatchTheirGoldenWords)

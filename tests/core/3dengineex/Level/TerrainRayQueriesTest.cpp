@@ -7,11 +7,6 @@
 
 namespace {
 
-SRay Ray(float x, float y, float z, float dx, float dy, float dz)
-{
-    return {{dx, dy, dz, 0}, {x, y, z, 1}};
-}
-
 const SBoundingBox UNIT_BOX{{0, 0, 0, 0}, {1, 1, 1, 0}};
 
 } // namespace

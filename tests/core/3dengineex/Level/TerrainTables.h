@@ -47,3 +47,9 @@ inline uint16_t FlatAltitude(int, int)
 {
     return 4096;
 }
+
+// The ray from (x, y, z) along (dx, dy, dz) that the terrain's queries take.
+inline SRay Ray(float x, float y, float z, float dx, float dy, float dz)
+{
+    return {{dx, dy, dz, 0.0f}, {x, y, z, 1.0f}};
+}

@@ -1,6 +1,7 @@
 #include "3dengineex/ParticleEx/DistortionParticles.h"
 
 #include "../Renderer/RendererFixture.h"
+#include "ParticleQuad.h"
 
 #include "3dengineex/D3DInterface/D3DTexture.h"
 #include "3dengineex/D3DInterface/EngineSettings.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-const c_VECTOR CORNERS[4] = {{0, 10, 0.5f, 1}, {0, 0, 0.5f, 1}, {10, 10, 0.5f, 1}, {10, 0, 0.5f, 1}};
-const float WHITE[4] = {255, 255, 255, 255};
 const float UV[4] = {0, 0, 1, 1};
 
 class CDistortionTest : public CRendererTest {

@@ -1,6 +1,7 @@
 #include "3dengineex/ParticleEx/ParticlesRenderer.h"
 
 #include "../Renderer/RendererFixture.h"
+#include "ParticleQuad.h"
 
 #include "3dengineex/D3DInterface/D3DTexture.h"
 
@@ -14,15 +15,13 @@ c_D3DTEXTURE* const TEXTURE_A = reinterpret_cast<c_D3DTEXTURE*>(0x1000);
 c_D3DTEXTURE* const TEXTURE_B = reinterpret_cast<c_D3DTEXTURE*>(0x2000);
 c_D3DTEXTURE* const BUMP = reinterpret_cast<c_D3DTEXTURE*>(0x3000);
 
-const c_VECTOR CORNERS[4] = {{0, 10, 0.5f, 1}, {0, 0, 0.5f, 1}, {10, 10, 0.5f, 1}, {10, 0, 0.5f, 1}};
-const float WHITE[4] = {255, 255, 255, 255};
-const float UV[4] = {0.0f, 0.25f, 0.5f, 0.75f};
+const float QUAD_UV[4] = {0.0f, 0.25f, 0.5f, 0.75f};
 
 void AddQuads(CParticlesRenderer& renderer, int nQuads, c_D3DTEXTURE* pTexture, c_D3DTEXTURE* pSecond = nullptr,
               int bAlphaBlend = 1, float fRange = 1.0f, int nLayer = 0)
 {
     for (int i = 0; i < nQuads; ++i)
-        renderer.AddParticleQuad(CORNERS, pTexture, pSecond, WHITE, WHITE, UV, bAlphaBlend, 0, fRange, nLayer, 0, 0, 0);
+        renderer.AddParticleQuad(CORNERS, pTexture, pSecond, WHITE, WHITE, QUAD_UV, bAlphaBlend, 0, fRange, nLayer, 0, 0, 0);
 }
 
 TEST(ParticlesRenderer, CapacityIsWholeQuadsAndTrianglesUpTo32768)
@@ -47,7 +46,7 @@ TEST(ParticlesRenderer, QuadsBecomeFourVerticesInTheDrawOrderWithHalfFloatCoordi
 {
     CParticlesRenderer renderer;
     const float red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 128};
-    renderer.AddParticleQuad(CORNERS, TEXTURE_A, nullptr, red, blue, UV, 1, 0, 1.0f, 0, 0.5f, 2.0f, 1.0f);
+    renderer.AddParticleQuad(CORNERS, TEXTURE_A, nullptr, red, blue, QUAD_UV, 1, 0, 1.0f, 0, 0.5f, 2.0f, 1.0f);
     const auto& buffer = *renderer.GetBuffers().at(0);
     ASSERT_EQ(buffer.nVertexCount, 4);
     // V0 = P0 (uMin, vMax), V1 = P2 (uMax, vMax), V2 = P1 (uMin, vMin), V3 = P3 (uMax, vMin).

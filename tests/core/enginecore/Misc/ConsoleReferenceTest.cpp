@@ -10,7 +10,7 @@
 namespace {
 
 int s_nDetail;
-float s_fScale;
+float s_fPictureScale;
 void Say(const char*) {}
 void Reset() {}
 
@@ -20,7 +20,7 @@ TEST(ConsoleReference, ThePageListsEveryEntryWithItsValuesInGroups)
 {
     CConsole console;
     const SConsoleDecl decls[] = {
-        ConsoleVar("Video.Scale", s_fScale, 1.0f, 0.5f, 2.0f, "picture scale"),
+        ConsoleVar("Video.Scale", s_fPictureScale, 1.0f, 0.5f, 2.0f, "picture scale"),
         ConsoleCommand("Reset", Reset, "starts over"),
         ConsoleVar("Video.detail", s_nDetail, 1, 0, 2, "detail: low | middle | high"),
         ConsoleCommand("Audio.Say", Say, "says a line"),

@@ -39,12 +39,6 @@ private:
     bool m_bHadOld = false;
 };
 
-bool IsRegistered(const char* szName)
-{
-    CFileManager::CWDEntry entry;
-    return CFileManager::GetEntry(szName, entry) == 1;
-}
-
 }  // namespace
 
 using DataFolders = CVfsTest;

@@ -13,6 +13,13 @@
 #include <fstream>
 #include <string>
 
+// True when the file system has an entry of the name.
+inline bool IsRegistered(const char* szName)
+{
+    CFileManager::CWDEntry entry;
+    return CFileManager::GetEntry(szName, entry) == 1;
+}
+
 class CVfsTest : public ::testing::Test {
 protected:
     // Seconds between 1601-01-01 and 1970-01-01.

@@ -10,12 +10,6 @@
 
 namespace {
 
-bool IsRegistered(const char* szName)
-{
-    CFileManager::CWDEntry entry;
-    return CFileManager::GetEntry(szName, entry) == 1;
-}
-
 const SGuid GUID_TEXT = ParseGuid("01234567-89ab-cdef-0123-456789abcdef");
 
 }  // namespace

@@ -66,15 +66,15 @@ std::string NoiseBytes(size_t nSize)
     return strOut;
 }
 
-struct SEntry {
+struct SArchiveEntry {
     const char* szName;
     std::string strBytes;
     SWdEntryOptions options;
 };
 
-std::vector<SEntry> SampleEntries()
+std::vector<SArchiveEntry> SampleEntries()
 {
-    std::vector<SEntry> arrEntries(5);
+    std::vector<SArchiveEntry> arrEntries(5);
     arrEntries[0] = {"Levels\\Swamp\\Big.lnd", TextBytes(300000), {}};
     arrEntries[0].options.nId = 7;
     arrEntries[0].options.pGuid = &TEST_GUID;
@@ -90,12 +90,12 @@ std::vector<SEntry> SampleEntries()
     return arrEntries;
 }
 
-bool WriteArchive(const std::string& strPath, bool bCompressed, const std::vector<SEntry>& arrEntries)
+bool WriteArchive(const std::string& strPath, bool bCompressed, const std::vector<SArchiveEntry>& arrEntries)
 {
     CWdArchiveWriter writer;
     if (!writer.Open(strPath.c_str(), bCompressed, "archive", &TEST_GUID))
         return false;
-    for (const SEntry& entry : arrEntries) {
+    for (const SArchiveEntry& entry : arrEntries) {
         if (!writer.AddEntry(entry.szName, entry.strBytes.data(), int(entry.strBytes.size()), entry.options))
             return false;
     }
@@ -149,7 +149,7 @@ TEST_P(WdArchiveRoundTrip, EntriesAndRecordsReadBackExactly)
     CTempDir dir;
     CErrorCapture errors;
     const std::string strPath = dir.File("data.wd");
-    const std::vector<SEntry> arrEntries = SampleEntries();
+    const std::vector<SArchiveEntry> arrEntries = SampleEntries();
     ASSERT_TRUE(WriteArchive(strPath, bCompressed, arrEntries));
 
     SDataFileInfo header;
@@ -165,7 +165,7 @@ TEST_P(WdArchiveRoundTrip, EntriesAndRecordsReadBackExactly)
     ASSERT_EQ(directory.arrRecords.GetSize(), int(arrEntries.size()));
     const std::string strFile = ReadHostFile(strPath);
     for (size_t i = 0; i < arrEntries.size(); ++i) {
-        const SEntry& entry = arrEntries[i];
+        const SArchiveEntry& entry = arrEntries[i];
         const SWdDirectoryRecord& record = directory.arrRecords[int(i)];
         SCOPED_TRACE(entry.szName);
         EXPECT_STREQ(record.strName, entry.szName);
@@ -317,7 +317,7 @@ TEST(WdArchive, CorruptedBytesNeverEscapeTheFile)
     CTempDir dir;
     const std::string strPath = dir.File("fuzz.wd");
     for (const bool bCompressed : {false, true}) {
-        std::vector<SEntry> arrEntries(3);
+        std::vector<SArchiveEntry> arrEntries(3);
         arrEntries[0] = {"A\\One.txt", TextBytes(300), {}};
         arrEntries[1] = {"B.bin", NoiseBytes(40), {}};
         arrEntries[1].options.bCompress = false;

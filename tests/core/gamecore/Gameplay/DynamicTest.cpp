@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/ErrorCapture.h"
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
@@ -15,11 +16,6 @@
 #include "tools/lib/LevelWriter.h"
 
 namespace {
-
-bool ReadFull(CSArchive& archive, void* p)
-{
-    return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
-}
 
 constexpr uint8_t NO_TURN[3] = {0, 0, 0};
 
@@ -34,7 +30,7 @@ protected:
         ASSERT_TRUE(builder.WriteContent(arrBytes));
         for (CWorld* pLevel : {&m_west, &m_east}) {
             pLevel->SetFileName(pLevel == &m_west ? "Levels\\West.lnd" : "Levels\\East.lnd");
-            ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadFull, pLevel));
+            ASSERT_TRUE(ReadWholeLevel(arrBytes, pLevel));
         }
         m_west.SetNeighbour(LEVEL_LINK_EAST, &m_east);
         m_east.SetNeighbour(LEVEL_LINK_WEST, &m_west);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -11,11 +12,6 @@
 #include "tools/lib/LevelWriter.h"
 
 namespace {
-
-bool ReadFull(CSArchive& archive, void* p)
-{
-    return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
-}
 
 SMeshParamsBox Box(int x0, int y0, int x1, int y1, uint8_t nYaw = 0)
 {
@@ -123,7 +119,7 @@ protected:
         t.arrDisabledTerrain.Set(40, 40, 1);
         std::vector<uint8_t> arrBytes;
         ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadFull, &m_level));
+        ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_level));
     }
     void TearDown() override { m_level.UnloadLevelData(); }
 

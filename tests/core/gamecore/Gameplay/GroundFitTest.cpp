@@ -5,22 +5,18 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "gamecore/Graph/GameMeshParams.h"
 #include "tools/lib/LevelWriter.h"
 
 namespace {
 
-bool ReadFull(CSArchive& archive, void* p)
-{
-    return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
-}
-
 void Load(CWorld& level, const CLevelFileBuilder& builder)
 {
     std::vector<uint8_t> arrBytes;
     ASSERT_TRUE(builder.WriteContent(arrBytes));
-    ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadFull, &level));
+    ASSERT_TRUE(ReadWholeLevel(arrBytes, &level));
 }
 
 // A mesh whose ground and bounds box is (-x, -y) .. (x, y).

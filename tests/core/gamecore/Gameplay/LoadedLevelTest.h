@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "WorldTestParams.h"
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
 #include "gamecore/Gameplay/Storeable.h"
 #include "gamecore/Gameplay/World/LevelTerrainSlots.h"
@@ -52,15 +53,9 @@ protected:
     static bool ReadLevel(const CLevelFileBuilder& builder, CWorld& level)
     {
         std::vector<uint8_t> arrBytes;
-        return builder.WriteContent(arrBytes) && ReadFromBytes(arrBytes, &ReadFull, &level) && level.AreCellsLoaded();
+        return builder.WriteContent(arrBytes) && ReadWholeLevel(arrBytes, &level) && level.AreCellsLoaded();
     }
 
     CWorld m_level;
     std::vector<CRef<CStoreable>> m_arrObjects;
-
-private:
-    static bool ReadFull(CSArchive& archive, void* p)
-    {
-        return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
-    }
 };

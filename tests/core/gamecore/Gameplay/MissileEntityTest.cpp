@@ -7,6 +7,7 @@
 
 #include "Character/CharacterFixture.h"
 #include "3dengineex/Entity/Entity.h"
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Missile.h"
 #include "gamecore/App/Game/GameRunSummary.h"
@@ -103,7 +104,7 @@ protected:
         CWorld level;
         std::vector<uint8_t> arrBytes;
         EXPECT_TRUE(CLevelFileBuilder(16, 16).WriteContent(arrBytes));
-        EXPECT_TRUE(ReadFromBytes(arrBytes, &ReadFull, &level));
+        EXPECT_TRUE(ReadWholeLevel(arrBytes, &level));
         const int nSlot = GetGameLevels().Add(&level);
         CUnit* pTarget = Make("Swordsman");
         const uint8_t anDir[3] = {0, 0, 0};
@@ -137,10 +138,6 @@ protected:
     }
 
 private:
-    static bool ReadFull(CSArchive& archive, void* p)
-    {
-        return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
-    }
     static constexpr uint8_t EAST[3] = {64, 0, 0};
 };
 

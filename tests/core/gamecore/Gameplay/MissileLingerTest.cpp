@@ -85,7 +85,7 @@ TEST_F(MissileLingerTest, ChainsPaceTheirStepsByLifetimeAndUnitCount)
         chain->GetRulesData().m_nChainLimit = c.nLimit;
         const SMissileParams block = LingerBlock(MISSILE_LAUNCH_CHAIN, c.L, 2, 400);
         chain->LaunchFromObject(reinterpret_cast<const int32_t*>(&block), Id("Arrow"), &m_level, nullptr, 0, nullptr,
-                                {1500, 1500, GROUND}, {1500, 1500, GROUND}, EAST);
+                                {1500, 1500, GROUND}, {1500, 1500, GROUND}, EAST_FACING);
         EXPECT_EQ(chain->GetHitTargets().size(), c.nKept) << c.nUnits;
         EXPECT_EQ(chain->GetVelocity().x, c.nTurnsPerStep) << c.nUnits;
         EXPECT_EQ(chain->GetVelocity().z, c.nUnitsPerStep) << c.nUnits;
@@ -188,7 +188,7 @@ TEST_F(MissileLingerTest, ImpactDynamicsAppearOnlyInViewButAlwaysDrawTheirPick)
         s_nGameRandomSeed = 11;
         CRef<CMissile> bolt(new CMissile);
         bolt->LaunchFromObject(nullptr, Id("Firebolt"), &m_level, pShooter, 0, nullptr, {1500, 1500, GROUND},
-                               {1000, 1500, GROUND}, EAST);
+                               {1000, 1500, GROUND}, EAST_FACING);
         EXPECT_EQ(s_nGameRandomSeed, nAfterOneDraw) << "one pick from the ground's list, seen or not";
         EXPECT_EQ(m_level.CountObjects(), nObjects + (bInView ? 1 : 0)) << bInView;
         EXPECT_FALSE(bolt->HasFlag(OBJECT_FLAG_LINKED)) << "a missile that strikes at once is never placed";

@@ -127,7 +127,7 @@ TEST_F(MissileTest, PiercePowerPassesThroughUnitsWhileItLasts)
     arrow->GetRulesData().m_nPiercePower = 250;
     const SMissileParams block = ArrowBlock();
     arrow->LaunchFromObject(reinterpret_cast<const int32_t*>(&block), Id("Arrow"), &m_level, nullptr, 0, nullptr,
-                            {1000, 1000, GROUND + 100}, {1000, 1000, GROUND + 100}, EAST);
+                            {1000, 1000, GROUND + 100}, {1000, 1000, GROUND + 100}, EAST_FACING);
     ASSERT_GT(FlyOut(*arrow), 0);
     EXPECT_EQ(CMissile::GetHitCount(), nHits + 3) << "two pierced, the third stops it";
     EXPECT_EQ(arrow->GetRulesData().m_nPiercePower, 50);
@@ -192,7 +192,7 @@ TEST_F(MissileTest, ExtremeSpeedsAndRangesStayInRange)
     EXPECT_EQ(FlyOut(*arrow, 3), 1) << "the first step leaves the level";
     auto* pShooter = Place<CUnitBase>("Knight", 1000, 1000);
     CRef<CMissile> shot(new CMissile);
-    shot->LaunchFromWeapon(Id("Arrow"), pShooter, nullptr, INT32_MAX, nullptr, {1000, 1000, GROUND + 100}, EAST, true,
+    shot->LaunchFromWeapon(Id("Arrow"), pShooter, nullptr, INT32_MAX, nullptr, {1000, 1000, GROUND + 100}, EAST_FACING, true,
                            false, 0);
     EXPECT_EQ(shot->GetRange(), INT32_MAX);
     shot->RemoveFromLevel(1);
@@ -362,7 +362,7 @@ TEST_F(MissileTest, AShotAimedPastItsTargetLeavesANearMissObjectAndStartlesTheTa
     auto* pShooter = Place<CUnit>("Knight", 1000, 1000);
     auto* pTarget = Place<CUnit>("Knight", 1500, 1000);
     CRef<CMissile> arrow = Launch(ArrowBlock(), {1000, 1000, GROUND + 100}, pTarget, pShooter);
-    arrow->SetPosition(arrow->GetPosition(), EAST);
+    arrow->SetPosition(arrow->GetPosition(), EAST_FACING);
     struct SCase {
         const char* szWhat;
         int16_t nAimPast;

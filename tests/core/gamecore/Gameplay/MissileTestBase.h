@@ -10,7 +10,7 @@
 #include "enginecore/StdLib/Buffer.h"
 #include "gamecore/Gameplay/Missile.h"
 
-inline constexpr uint8_t EAST[3] = {64, 0, 0};
+inline constexpr uint8_t EAST_FACING[3] = {64, 0, 0};
 
 inline SMissileParams ArrowBlock(int32_t nFlags = MISSILE_FLAG_ALWAYS_HIT, int32_t nSpeed = 40)
 {
@@ -34,7 +34,7 @@ protected:
     // A missile made by an object at start, flying with the block toward the target (or along the
     // direction without one).
     CRef<CMissile> Launch(const SMissileParams& block, const CSPoint3D& start, CStoreable* pTarget = nullptr,
-                          CStoreable* pShooter = nullptr, const uint8_t (&anDir)[3] = EAST)
+                          CStoreable* pShooter = nullptr, const uint8_t (&anDir)[3] = EAST_FACING)
     {
         CRef<CMissile> missile(new CMissile);
         missile->LaunchFromObject(reinterpret_cast<const int32_t*>(&block), Id("Arrow"), &m_level, pShooter, 0, pTarget,

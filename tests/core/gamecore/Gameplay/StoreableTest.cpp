@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
@@ -53,9 +54,7 @@ protected:
         CLevelFileBuilder builder(16, 16);
         std::vector<uint8_t> arrBytes;
         ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(
-            arrBytes, [](CSArchive& archive, void* p) { return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1; },
-            &m_level));
+        ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_level));
     }
 
     // A probe bound to the signpost params, placed at (x, y); the level's cell holds it.

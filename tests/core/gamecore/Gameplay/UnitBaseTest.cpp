@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
@@ -19,11 +20,6 @@
 namespace {
 
 constexpr uint8_t NO_TURN[3] = {0, 0, 0};
-
-bool ReadFull(CSArchive& archive, void* p)
-{
-    return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
-}
 
 std::vector<uint8_t> StoreUnit(CUnitBase& unit)
 {
@@ -76,7 +72,7 @@ protected:
         CLevelFileBuilder builder(16, 16, 2000);
         std::vector<uint8_t> arrBytes;
         ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadFull, &m_level));
+        ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_level));
     }
     void TearDown() override
     {

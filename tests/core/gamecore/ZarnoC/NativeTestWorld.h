@@ -2,6 +2,7 @@
 // Game-object natives driven as compiled scripts drive them: a unit assembled with one command per native,
 // which hands the command's values to the native and returns its result, runs in the emulator against a
 // flat 16 x 16 level with the demo's templates and a world script object of that level.
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -38,7 +39,7 @@ protected:
         CLevelFileBuilder builder(16, 16, 2000);
         std::vector<uint8_t> arrBytes;
         ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
+        ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_level));
         m_pLevelScript = new CWorldScriptObject();
         m_pLevelScript->SetLevelData(&m_level);
 
@@ -125,11 +126,6 @@ protected:
     std::vector<CGeneric*> m_arrMade;
 
 private:
-    static bool ReadLevel(CSArchive& archive, void* p)
-    {
-        return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
-    }
-
     // Command 3 + k pushes its values (as many as native k pops) in reverse and calls the native.
     void BuildCallUnit(CZCAsmGen& unit)
     {

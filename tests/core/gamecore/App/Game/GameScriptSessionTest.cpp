@@ -184,7 +184,7 @@ TEST_F(GameScriptSessionLevels, WorldEventsAreCountedAndAQuestionWithoutBAsksNob
 namespace {
 // The host unit with the text command 21 (reporting 121) and the trade events 31 and 32 (reporting
 // their numbers); events 10 to 30 answer 0 without a report.
-void BuildTextUnit(CZCAsmGen& unit)
+void BuildTextAndTradeUnit(CZCAsmGen& unit)
 {
     BuildHostUnit(unit);
     unit.GetCommands().SetSize(22);
@@ -212,7 +212,7 @@ void BuildTextUnit(CZCAsmGen& unit)
 TEST_F(GameScriptSessionLevels, TextCommandsAndTradeEventsReachTheCampaignTheLevelAndTheGlobalScripts)
 {
     CZCAsmGen unit;
-    BuildTextUnit(unit);
+    BuildTextAndTradeUnit(unit);
     const struct {
         const char* szFile;
         int nKind;

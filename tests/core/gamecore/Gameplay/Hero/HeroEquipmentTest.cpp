@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "EquipmentSlotBits.h"
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-constexpr int32_t HAND0 = 0x1;
-constexpr int32_t HAND1 = 0x2;
-constexpr int32_t EXCLUDES_HAND1 = 0x20000;
 constexpr int32_t NOT_WITH_LANCE = 0x1000000;
 
 class HeroEquipmentTest : public ::testing::Test {

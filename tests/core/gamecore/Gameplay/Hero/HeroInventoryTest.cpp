@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "EquipmentSlotBits.h"
 #include "HeroRulesLevelTest.h"
 #include "core/gamecore/ZarnoC/ScriptNativeCall.h"
 #include "gamecore/Gameplay/Artefact.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-constexpr int32_t HAND0 = 0x1;
-constexpr int32_t HAND1 = 0x2;
-constexpr int32_t EXCLUDES_HAND1 = 0x20000;
 constexpr int32_t PICK_UP_REACH = 400;
 
 // A hero of a 4 x 2 grid in the level, equipment that lies down as an artefact, and game rules that let

@@ -10,6 +10,7 @@
 
 #include "common/ArchiveBytes.h"
 #include "core/gamecore/Gameplay/LoadedLevelTest.h"
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/Movement/UnitLand.h"
@@ -124,9 +125,7 @@ TEST_F(HeroPhysicsTest, TheGroundKindIsTheNearerAttributeSampleAndItsWaterBit)
     std::vector<uint8_t> arrBytes;
     ASSERT_TRUE(builder.WriteContent(arrBytes));
     CWorld level;
-    ASSERT_TRUE(ReadFromBytes(
-        arrBytes, [](CSArchive& archive, void* p) { return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1; },
-        &level));
+    ASSERT_TRUE(ReadWholeLevel(arrBytes, &level));
     struct Case {
         int x, y, nKind;
     } const aCases[] = {{64, 64, 3}, {96, 96, 3}, {97, 64, 5}, {64, 97, 0}, {1023, 1023, GROUND_KIND_WATER},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EquipmentSlotBits.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -15,11 +16,6 @@
 #include "core/gamecore/Gameplay/Units/RidingRulesDouble.h"
 
 namespace {
-
-constexpr int32_t HAND0 = 0x1;
-constexpr int32_t HAND1 = 0x2;
-constexpr int32_t EXCLUDES_HAND0 = 0x10000;
-constexpr int32_t EXCLUDES_HAND1 = 0x20000;
 
 class ItemRequirementsTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "enginecore/Misc/Console.h"
 #include "gamecore/Gameplay/World/LevelTables.h"
 #include "gamecore/Gameplay/World/World.h"
@@ -55,9 +56,7 @@ TEST(LevelWaterPools, TheConsoleSetsEveryPoolsBuoyancyWithinItsRange)
     std::vector<uint8_t> arrBytes;
     ASSERT_TRUE(builder.WriteContent(arrBytes));
     CWorld level;
-    ASSERT_TRUE(ReadFromBytes(
-        arrBytes, [](CSArchive& archive, void* p) { return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1; },
-        &level));
+    ASSERT_TRUE(ReadWholeLevel(arrBytes, &level));
     BuildWaterPools(level);
     ASSERT_EQ(GetLevelWaterPools().size(), 2u);
     struct Case {

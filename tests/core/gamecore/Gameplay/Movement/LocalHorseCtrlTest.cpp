@@ -242,7 +242,7 @@ protected:
                 altitudes.At(sx, sy) = static_cast<uint16_t>(2000 + 8 * (sx - 32));
         std::vector<uint8_t> arrBytes;
         ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
+        ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_level));
         Start("FittedHorse", 1700, 2000);
     }
     void TearDown() override

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../WorldTestParams.h"
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "enginecore/StdLib/Archive.h"
 #include "gamecore/Gameplay/Movement/RouteSearch.h"
 #include "gamecore/Gameplay/ObjectFactory.h"
@@ -41,9 +42,7 @@ protected:
     {
         std::vector<uint8_t> arrBytes;
         ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(
-            arrBytes, [](CSArchive& archive, void* p) { return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1; },
-            &m_level));
+        ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_level));
     }
 
     // The world point at the centre of a 32-unit square.

@@ -39,7 +39,7 @@ protected:
         }
         std::vector<uint8_t> arrBytes;
         ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
+        ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_level));
     }
 };
 

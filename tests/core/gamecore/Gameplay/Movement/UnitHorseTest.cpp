@@ -153,7 +153,7 @@ TEST_F(UnitHorseTest, ARideCarriesMountAndRiderIntoTheNeighbourLevel)
     std::vector<uint8_t> arrBytes;
     ASSERT_TRUE(builder.WriteContent(arrBytes));
     CWorld east;
-    ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &east));
+    ASSERT_TRUE(ReadWholeLevel(arrBytes, &east));
     m_level.SetNeighbour(LEVEL_LINK_EAST, &east);
     east.SetNeighbour(LEVEL_LINK_WEST, &m_level);
     const int32_t nEdge = m_level.GetWidth() * 256;

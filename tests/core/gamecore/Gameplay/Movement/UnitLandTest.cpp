@@ -8,6 +8,7 @@
 #include "MovementTestLevel.h"
 #include "common/ArchiveBytes.h"
 #include "core/gamecore/Gameplay/StoreableBytes.h"
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "enginecore/Misc/SessionWords.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Gameplay/Gate.h"
@@ -309,9 +310,7 @@ protected:
         CLevelFileBuilder east(8, 8);
         std::vector<uint8_t> arrBytes;
         ASSERT_TRUE(east.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(
-            arrBytes, [](CSArchive& archive, void* p) { return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1; },
-            &m_east));
+        ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_east));
         m_level.SetNeighbour(LEVEL_LINK_EAST, &m_east);
         m_east.SetNeighbour(LEVEL_LINK_WEST, &m_level);
     }

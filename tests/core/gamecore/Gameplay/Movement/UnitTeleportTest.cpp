@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MovementTestLevel.h"
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "gamecore/Gameplay/Hero/Hero.h"
 #include "gamecore/Gameplay/Hero/LocalHeroCtrl.h"
 #include "gamecore/Gameplay/World/LocalHeroLevel.h"
@@ -82,9 +83,7 @@ TEST_F(UnitTeleportTest, TheShellPreparesTheLevelOfTheLocalHerosTeleportAndMakes
     CWorld other;
     std::vector<uint8_t> arrBytes;
     ASSERT_TRUE(CLevelFileBuilder(8, 8).WriteContent(arrBytes));
-    ASSERT_TRUE(ReadFromBytes(
-        arrBytes, [](CSArchive& archive, void* p) { return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1; },
-        &other));
+    ASSERT_TRUE(ReadWholeLevel(arrBytes, &other));
     auto* pHero = static_cast<CHero*>(PlaceUnit("Hero", Centre(10, 10)));
     CUnitBase* pKnight = PlaceUnit("Knight", Centre(20, 20));
     CLevelHostRecorder recorder;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "core/gamecore/Session/ParTestSupport.h"
 #include "gamecore/Gameplay/Character/CharacterParams.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -198,12 +199,7 @@ protected:
         CLevelFileBuilder builder(16, 16, 2000);
         std::vector<uint8_t> arrBytes;
         ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadLevel, &m_level));
-    }
-
-    static bool ReadLevel(CSArchive& archive, void* p)
-    {
-        return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
+        ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_level));
     }
 
     CWorld m_level;

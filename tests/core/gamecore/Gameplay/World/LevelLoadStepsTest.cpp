@@ -6,14 +6,10 @@
 #include <vector>
 
 #include "../LoadedLevelTest.h"
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "gamecore/Session/GameLoadProgress.h"
 
 namespace {
-
-bool ReadFullLevel(CSArchive& archive, void* p)
-{
-    return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
-}
 
 using CLevelLoadStepsTest = CLoadedLevelTest;
 
@@ -27,7 +23,7 @@ TEST_F(CLevelLoadStepsTest, AFullReadReportsEveryStepOfItsLevelToTheRunningLoad)
     std::vector<uint8_t> arrBytes;
     ASSERT_TRUE(CLevelFileBuilder(8, 8).WriteContent(arrBytes));
     CWorld level;
-    ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadFullLevel, &level));
+    ASSERT_TRUE(ReadWholeLevel(arrBytes, &level));
     EXPECT_FLOAT_EQ(progress->GetFraction(), 0.5f) << "one level of the two";
     EXPECT_EQ(progress->GetRedrawCount(), 18);
 

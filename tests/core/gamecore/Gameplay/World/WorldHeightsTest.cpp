@@ -2,22 +2,18 @@
 
 #include <vector>
 
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "tools/lib/LevelWriter.h"
 
 namespace {
-
-bool ReadFull(CSArchive& archive, void* p)
-{
-    return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
-}
 
 // A level of 4 x 4 squares at altitude 1000 with the given changes.
 void Load(CWorld& level, CLevelFileBuilder& builder)
 {
     std::vector<uint8_t> arrBytes;
     ASSERT_TRUE(builder.WriteContent(arrBytes));
-    ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadFull, &level));
+    ASSERT_TRUE(ReadWholeLevel(arrBytes, &level));
 }
 
 } // namespace

@@ -6,22 +6,16 @@
 #include "core/gamecore/Gameplay/World/OpenedLevel.h"
 #include "gamecore/Gameplay/World/World.h"
 
-namespace {
-
-constexpr int WEST = 2, EAST = 3, NORTH = 4;
-
-} // namespace
-
 class WorldNeighbours : public ::testing::Test {
 protected:
     void SetUp() override
     {
         // Middle (32 x 32) names its east and north; its west names middle as its east only; the
         // north-east level (32 x 16) is reached through the north level's east name.
-        m_pMiddle = Opened("Middle.lnd", 32, 32, {{EAST, "East.lnd"}, {NORTH, "levels\\NORTH.lnd"}});
-        m_pWest = Opened("West.lnd", 64, 32, {{EAST, "Middle.lnd"}});
+        m_pMiddle = Opened("Middle.lnd", 32, 32, {{LEVEL_LINK_EAST, "East.lnd"}, {LEVEL_LINK_NORTH, "levels\\NORTH.lnd"}});
+        m_pWest = Opened("West.lnd", 64, 32, {{LEVEL_LINK_EAST, "Middle.lnd"}});
         m_pEast = Opened("East.lnd", 32, 32);
-        m_pNorth = Opened("North.lnd", 32, 16, {{EAST, "NorthEast.lnd"}});
+        m_pNorth = Opened("North.lnd", 32, 16, {{LEVEL_LINK_EAST, "NorthEast.lnd"}});
         m_pNorthEast = Opened("NorthEast.lnd", 32, 16);
         m_pFar = Opened("Far.lnd", 32, 32);
         for (CWorld* pLevel : {m_pMiddle.get(), m_pWest.get(), m_pEast.get(), m_pNorth.get(), m_pNorthEast.get(), m_pFar.get()})

@@ -10,6 +10,7 @@
 #include "LevelTestFixture.h"
 #include "OpenedLevel.h"
 #include "common/ErrorCapture.h"
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "enginecore/Misc/MemAlloc.h"
 #include "enginecore/StdLib/Archive.h"
 #include "enginecore/StdLib/Buffer.h"
@@ -27,11 +28,6 @@ SStoreableLine Line(const char* szName, int x, int y)
     line.m_nX = x;
     line.m_nY = y;
     return line;
-}
-
-bool ReadFull(CSArchive& archive, void* p)
-{
-    return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
 }
 
 // A save's archive version, under which every row of a level is stored.
@@ -111,7 +107,7 @@ TEST_F(WorldTest, LevelFileMakesItsObjectsAndSkipsLinesItCannotUse)
 {
     CWorld level;
     CErrorCapture errors;
-    ASSERT_TRUE(ReadFromBytes(LevelBytes(), &ReadFull, &level));
+    ASSERT_TRUE(ReadWholeLevel(LevelBytes(), &level));
     EXPECT_EQ(level.CountObjects(), 3);
     EXPECT_TRUE(errors.Contains("of its 13 fields"));
     EXPECT_TRUE(errors.Contains("Invalid objectID"));
@@ -122,7 +118,7 @@ TEST_F(WorldTest, LevelFileMakesItsObjectsAndSkipsLinesItCannotUse)
     EXPECT_EQ(pDamaged->GetLevel(), &level);
 
     // A later full load leaves out what must not come back.
-    ASSERT_TRUE(ReadFromBytes(LevelBytes(), &ReadFull, &level));
+    ASSERT_TRUE(ReadWholeLevel(LevelBytes(), &level));
     EXPECT_EQ(level.CountObjects(), 2);
 }
 
@@ -132,7 +128,7 @@ TEST_F(WorldTest, DamagedLevelFileFailsTheLoad)
     arrBytes.resize(arrBytes.size() - 20);
     CWorld level;
     CErrorCapture errors;
-    EXPECT_FALSE(ReadFromBytes(arrBytes, &ReadFull, &level));
+    EXPECT_FALSE(ReadWholeLevel(arrBytes, &level));
     EXPECT_FALSE(level.IsFullyLoaded());
     EXPECT_FALSE(level.AreCellsLoaded());
     EXPECT_TRUE(level.GetTerrain().arrAltitudes.IsEmpty());
@@ -142,7 +138,7 @@ TEST_F(WorldTest, DamagedLevelFileFailsTheLoad)
 TEST_F(WorldTest, ExploredMaskRowsHoldEveryColumn)
 {
     CWorld level;
-    ASSERT_TRUE(ReadFromBytes(LevelBytes(12, 8), &ReadFull, &level));
+    ASSERT_TRUE(ReadFromBytes(LevelBytes(12, 8), &ReadWholeLevelFile, &level));
     EXPECT_EQ(level.GetSquareBits().GetWidth(), 2);
     EXPECT_EQ(level.GetSquareBits().GetHeight(), 8);
 }
@@ -197,7 +193,7 @@ TEST_F(WorldTest, AHeaderThatItsTablesContradictIsRefusedBeforeSizingTheLevel)
     builder.Header().m_nHeight = 4096;
     std::vector<uint8_t> arrBytes;
     ASSERT_TRUE(builder.WriteContent(arrBytes));
-    for (auto pfnRead : {&ReadOpenedLevel, &ReadFull}) {
+    for (auto pfnRead : {&ReadOpenedLevel, &ReadWholeLevelFile}) {
         CWorld level;
         CErrorCapture errors;
         EXPECT_FALSE(ReadFromBytes(arrBytes, pfnRead, &level));

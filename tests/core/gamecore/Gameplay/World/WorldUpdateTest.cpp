@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/gamecore/Gameplay/World/WholeLevelRead.h"
 #include "gamecore/Gameplay/ObjectsList.h"
 #include "gamecore/Gameplay/TrailControl.h"
 #include "gamecore/Gameplay/Units/TargetSearch.h"
@@ -12,11 +13,6 @@
 #include "tools/lib/LevelWriter.h"
 
 namespace {
-
-bool ReadFull(CSArchive& archive, void* p)
-{
-    return static_cast<CWorld*>(p)->ReadLevelFile(archive, true) == 1;
-}
 
 // An object that counts its updates and answers a chosen result; it may move or unload its level.
 class CProbe : public CStoreable {
@@ -75,7 +71,7 @@ protected:
         CLevelFileBuilder builder(64, 64);
         std::vector<uint8_t> arrBytes;
         ASSERT_TRUE(builder.WriteContent(arrBytes));
-        ASSERT_TRUE(ReadFromBytes(arrBytes, &ReadFull, &m_level));
+        ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_level));
         SetGamePlayers(&m_players);
     }
     void TearDown() override

@@ -19,6 +19,12 @@
 #include <string>
 #include <vector>
 
+// A text of the interface's wide strings from an ASCII one.
+inline CSStringW W(const char* szText)
+{
+    return CSStringW::FromAnsi(szText);
+}
+
 // Writes the writer's two template files into the folder and loads them as the dialog templates.
 inline void LoadWrittenTemplates(const CDialogTemplateWriter& writer, const CTempDir& dir)
 {

@@ -18,11 +18,6 @@
 
 namespace {
 
-CSStringW W(const char* szText)
-{
-    return CSStringW::FromAnsi(szText);
-}
-
 TEST(DialogTextPartsTest, MarkersDivideALineIntoTimedPieces)
 {
     const struct {

@@ -28,11 +28,6 @@ namespace {
 constexpr int HUD_BUTTON = 1051;
 constexpr int BUTTON_BOTTOM = 40;
 
-CSStringW W(const char* szText)
-{
-    return CSStringW::FromAnsi(szText);
-}
-
 class ScreenDisplayDialogTest : public CControlsTest {
 protected:
     void SetUp() override

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* HIDES = "translateXPadContextMsgBackHidesInfo";
-constexpr int SWORD_SLOT = 0;
 
 // The panel's text, readable in a failure.
 std::string Narrow(const CSStringW& strText)

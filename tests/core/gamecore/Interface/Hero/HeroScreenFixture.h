@@ -32,6 +32,10 @@
 // A card template's word with its place in the magic book (column, row).
 constexpr int MAGIC_CARD_WORD_BOOK_PLACE = PARAMS_WORD_SPELL_SCHOOL + 28;
 
+// The equipment slots the tests dress the hero in.
+constexpr int SWORD_SLOT = 0;
+constexpr int HELMET_SLOT = 1;
+
 // The hero wears the equipment item in the slot as the game has it: the slot's object, and the slot's
 // record with the item's entry id.
 inline void Wear(CHeroItems& items, int nSlot, const CInventoryItem& item)

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int HELMET_SLOT = 1;
-constexpr int SWORD_SLOT = 0;
-
 class HeroSubObjectsControlTest : public CHeroScreenTest {
 protected:
     void SetUp() override
