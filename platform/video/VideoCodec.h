@@ -6,18 +6,14 @@
 // and this layer are built together from one tree, so the seam is plain C++ interfaces, reached
 // through one table the module exports.
 //
-// The module is looked for beside the running program, then in the folder the build put it in. A
-// module that is missing or does not load is reported once, naming the file, and every film after it
-// fails to open or to be written (the game plays on without films). The module stays loaded to the
-// end of the process.
+// The module is found and loaded as platform/module/LazyModule.h says. When it is missing or does not
+// load, every film fails to open or to be written (the game plays on without films).
 #include "platform/io/DataSource.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 // A film's picture as its container states it.
 struct SVideoInfo {
@@ -64,8 +60,7 @@ public:
     virtual bool Finish() = 0;
 };
 
-// The table the module exports through QM_VIDEO_CODEC_ENTRY. A layer and a module of another version
-// of the table do not load together.
+// The table the module answers through QM_VIDEO_CODEC_ENTRY.
 struct SVideoCodecTable {
     static constexpr uint32_t VERSION = 1;
     uint32_t nVersion;
@@ -79,21 +74,6 @@ struct SVideoCodecTable {
 #define QM_VIDEO_CODEC_ENTRY "QmVideoCodecTable"
 #define QM_VIDEO_CODEC_FILE "libqmvideocodec.so"
 
-// Loads the module from the first of its folders that holds it, on the first Get.
-class CVideoCodecLoader {
-public:
-    explicit CVideoCodecLoader(std::vector<std::string> arrFolders) : m_arrFolders(std::move(arrFolders)) {}
-    // The module's table; null (reported through the video layer's hook on the first call) when no
-    // folder holds a module that loads. Any thread.
-    const SVideoCodecTable* Get();
-
-private:
-    const SVideoCodecTable* Load() const;
-
-    std::vector<std::string> m_arrFolders;
-    std::once_flag m_loaded;
-    const SVideoCodecTable* m_pTable = nullptr;
-};
-
-// The program's module: beside the executable, then in the build's folder.
+// The module's table, loaded with the first call; null (reported once) when the module is missing or
+// does not load. Any thread.
 const SVideoCodecTable* VideoCodec();

@@ -4,7 +4,8 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-extern "C" __attribute__((visibility("default"))) const SVideoCodecTable* QmVideoCodecTable()
+// The table, for the video layer (VideoCodec.h).
+extern "C" __attribute__((visibility("default"))) const void* QmVideoCodecTable()
 {
     static const SVideoCodecTable s_table = [] {
         // Damaged films are reported through the video layer, in its words; FFmpeg's own lines would
