@@ -1,10 +1,10 @@
 #pragma once
-// One HTTP GET made through libcurl, as the update check needs it: blocking, on the caller's thread (a
-// worker of the caller's own), with a connect time-out, a cap on the answer, a cancel test that curl asks
-// while the transfer runs, and the three ways of reaching the Internet the settings offer. Certificates
-// are always verified (the system's trust store, or the file the request names). Credentials are sent
-// only over TLS, and only after the server or the proxy asked for them; redirects are not followed, so an
-// answer never comes from another host than the one asked.
+// One HTTP GET made through libcurl (in its module: HttpModule.h), as the update check needs it:
+// blocking, on the caller's thread (a worker of the caller's own), with a connect time-out, a cap on the
+// answer, a cancel test that curl asks while the transfer runs, and the three ways of reaching the
+// Internet the settings offer. Certificates are always verified (the system's trust store, or the file
+// the request names). Credentials are sent only over TLS, and only after the server or the proxy asked
+// for them; redirects are not followed, so an answer never comes from another host than the one asked.
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-// Writes an AVI video file of uncompressed 24-bit frames through FFmpeg (libavformat and libavcodec's
-// raw video encoder): the screen capture's film. Frames come as bottom-up rows of blue, green, red
+// Writes an AVI video file of uncompressed 24-bit frames through the video module's encoder
+// (VideoCodec.h): the screen capture's film. Frames come as bottom-up rows of blue, green, red
 // bytes, each row padded to a stride, as the capture composes them; every frame is a key frame. A file
 // that cannot be created or written is reported through the video layer's report hook. One owner
 // thread.
@@ -27,7 +27,6 @@ public:
 
 private:
     struct SState;
-    bool Encode(bool bFlush);
 
     std::unique_ptr<SState> m_pState;
     int m_nFrames = 0;

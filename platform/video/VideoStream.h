@@ -1,6 +1,6 @@
 #pragma once
 // Decodes one video into a frame buffer on a worker thread of its own, at the pace of its time
-// stamps, through FFmpeg (libavformat, libavcodec, libswscale). The file is a host file or comes
+// stamps, through the video module's decoder (VideoCodec.h). The file is a host file or comes
 // through an IDataSource (the game reads archive files through its virtual file system); either way
 // FFmpeg reads it only through our reader, with no protocol of its own, and only containers and codecs
 // of the game's films (AVI, MPEG, Windows Media) are opened: a playlist or any other kind is refused. The
@@ -77,11 +77,8 @@ public:
 
 private:
     struct SState;
-    // Opens the container of a film read through pSource, with only the demuxers of the game's films
-    // and no protocol: every byte comes through the source. False (reported) for any other file.
-    static bool OpenContainer(SState& state, const char* szName, std::unique_ptr<IDataSource> pSource);
     void WorkerMain();
-    // Decodes the next frame into the staging buffer; false at the end or on damage.
+    // Decodes the next frame into the staging buffer; false at the end or on damage (reported).
     bool DecodeNextFrame(double& fPts);
     // Waits until the frame's time (or a control change); false when the frame is to be dropped.
     bool WaitForFrameTime(std::unique_lock<std::mutex>& lock, double fPts);

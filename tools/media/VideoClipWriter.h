@@ -1,7 +1,7 @@
 #pragma once
-// Writes short video clips with FFmpeg's own encoders, for tests, benchmarks and the demo data: every
-// frame one solid colour (picked per frame by the caller), MPEG-4 in an AVI container unless the
-// caller names another container and encoder (FFmpeg's names: "matroska", "ffv1").
+// Writes short video clips with FFmpeg's own encoders, through the video module, for tests, benchmarks
+// and the demo data: every frame one solid colour (picked per frame by the caller), MPEG-4 in an AVI
+// container unless the caller names another container and encoder (FFmpeg's names: "matroska", "ffv1").
 #include <cstdint>
 #include <functional>
 

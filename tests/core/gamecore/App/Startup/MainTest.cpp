@@ -14,15 +14,12 @@
 #include "gamecore/Interface/Menu/SlideShowDialog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/network/Online/OnlineConnection.h"
+#include "platform/video/VideoCodec.h"
 #include "zarnonet/ZnCommands.h"
 #include "ZnTestClient.h"
 
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -1305,37 +1302,24 @@ struct SVideoCount {
     int m_nHeight = 0;
 };
 
-// Decodes every frame of a video file with FFmpeg.
+// Decodes every frame of a video file with the video module.
 SVideoCount CountVideoFrames(const std::filesystem::path& path)
 {
     SVideoCount count;
-    AVFormatContext* pFormat = nullptr;
-    if (avformat_open_input(&pFormat, path.c_str(), nullptr, nullptr) < 0)
+    const SVideoCodecTable* pCodec = VideoCodec();
+    std::unique_ptr<IDataSource> pSource = CHostFileDataSource::Open(path.c_str());
+    std::string strError;
+    const std::unique_ptr<IVideoDecoder> pDecoder =
+        pCodec && pSource ? pCodec->pfnOpenDecoder(std::move(pSource), strError) : nullptr;
+    if (!pDecoder)
         return count;
-    const AVCodec* pDecoder = nullptr;
-    const int nStream = avformat_find_stream_info(pFormat, nullptr) >= 0
-                            ? av_find_best_stream(pFormat, AVMEDIA_TYPE_VIDEO, -1, -1, &pDecoder, 0)
-                            : -1;
-    AVCodecContext* pCodec = nStream >= 0 ? avcodec_alloc_context3(pDecoder) : nullptr;
-    if (pCodec && avcodec_parameters_to_context(pCodec, pFormat->streams[nStream]->codecpar) >= 0 &&
-        avcodec_open2(pCodec, pDecoder, nullptr) >= 0) {
-        AVPacket* pPacket = av_packet_alloc();
-        AVFrame* pFrame = av_frame_alloc();
-        while (av_read_frame(pFormat, pPacket) >= 0) {
-            if (pPacket->stream_index == nStream && avcodec_send_packet(pCodec, pPacket) >= 0) {
-                while (avcodec_receive_frame(pCodec, pFrame) >= 0) {
-                    ++count.m_nFrames;
-                    count.m_nWidth = pFrame->width;
-                    count.m_nHeight = pFrame->height;
-                }
-            }
-            av_packet_unref(pPacket);
-        }
-        av_frame_free(&pFrame);
-        av_packet_free(&pPacket);
-    }
-    avcodec_free_context(&pCodec);
-    avformat_close_input(&pFormat);
+    count.m_nWidth = pDecoder->GetInfo().nWidth;
+    count.m_nHeight = pDecoder->GetInfo().nHeight;
+    const int nPitch = count.m_nWidth * 3;
+    std::vector<uint8_t> arrRows(size_t(nPitch) * size_t(count.m_nHeight));
+    double fPts = 0.0;
+    while (pDecoder->DecodeNextFrame(arrRows.data(), nPitch, fPts, strError))
+        ++count.m_nFrames;
     return count;
 }
 

@@ -1,0 +1,23 @@
+# Fails when one of the executables EXES ("," list) needs, at its start, a shared library whose name
+# matches the regular expression UNWANTED: libraries that a program loads only when it first uses them
+# (FFmpeg's, through the video module) must not come back onto its link line.
+string(REPLACE "," ";" exe_list "${EXES}")
+set(faults)
+foreach(exe ${exe_list})
+  execute_process(COMMAND ${READELF} -d ${exe} OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "readelf failed on ${exe}")
+  endif()
+  string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" needed "${dynamic}")
+  foreach(entry ${needed})
+    string(REGEX REPLACE ".*\\[([^]]+)\\]" "\\1" library "${entry}")
+    if(library MATCHES "${UNWANTED}")
+      list(APPEND faults "${exe} needs ${library} at its start")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  string(REPLACE ";" "\n  " faults "${faults}")
+  message(FATAL_ERROR "libraries loaded at start that should load on first use:\n  ${faults}")
+endif()
+message(STATUS "1 passed, 0 failed")
