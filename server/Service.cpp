@@ -540,8 +540,9 @@ void CService::Leave(SSession& session)
         return;
     LeaveRoom(session);
     LeaveTown(session);
-    if (SGame* pGame = GameOf(nAccount); pGame && pGame->nStatus != 0)
-        m_awayMembers[nAccount] = session.account; // a running game keeps its member for a reconnect
+    // A running game keeps its member for a reconnect while another member still plays it.
+    if (SGame* pGame = GameOf(nAccount); pGame && pGame->nStatus != 0 && HasConnectedMember(*pGame, nAccount))
+        m_awayMembers[nAccount] = session.account;
     else
         LeaveGame(nAccount, false);
     m_loggedIn.erase(nAccount);

@@ -283,6 +283,8 @@ private:
     void OnSessionNotice(SSession& session, std::string_view rest);
     SGame* FindGame(std::string_view name);
     SGame* GameOf(int64_t nAccountId);
+    // Whether a member other than nExcept is logged in and not only kept for a reconnect.
+    bool HasConnectedMember(const SGame& game, int64_t nExcept) const;
     void LeaveGame(int64_t nAccountId, bool bCountGame);
     void SetGameStatus(SGame& game, uint32_t nStatus);
     CZnLine GameLine(const SGame& game) const;

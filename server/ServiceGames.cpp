@@ -42,6 +42,13 @@ CService::SGame* CService::GameOf(int64_t nAccountId)
     return nullptr;
 }
 
+bool CService::HasConnectedMember(const SGame& game, int64_t nExcept) const
+{
+    return std::any_of(game.members.begin(), game.members.end(), [&](int64_t nMember) {
+        return nMember != nExcept && m_loggedIn.count(nMember) != 0 && m_awayMembers.count(nMember) == 0;
+    });
+}
+
 std::string CService::GameUserText(int64_t nAccountId) const
 {
     const SStoredAccount* pAccount = nullptr;
@@ -92,8 +99,9 @@ void CService::LeaveGame(int64_t nAccountId, bool bCountGame)
         pSession->account.nLastPlayed = static_cast<int64_t>(std::time(nullptr));
     }
     // An open game whose host left has no session to join any more; a running one goes on (the peers
-    // choose a new host, which tells the service) until its last member has left.
-    if (pGame->members.empty() || (pGame->nHost == nAccountId && pGame->nStatus == kGameOpen)) {
+    // choose a new host, which tells the service) while a member is still connected: members kept for a
+    // reconnect alone play no session anybody could join.
+    if (!HasConnectedMember(*pGame, nAccountId) || (pGame->nHost == nAccountId && pGame->nStatus == kGameOpen)) {
         for (int64_t nMember : pGame->members)
             m_awayMembers.erase(nMember);
         SendToAll(ZnRemovedLine(ZnReply::Game).Arg(pGame->setup.strName));

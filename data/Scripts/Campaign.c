@@ -348,8 +348,8 @@ static void Trade(struct Data* self, WorldScriptObject west)
     /* A player's hero finds gear of his own choosing among the goods: an axe that strikes harder than his
        longsword but reaches less far, and a shield. The scripted demo's hero keeps to his longsword. */
     if (self->flags & FLAG_PLAYERS_GAME) {
-        GameObject_AddStockItem(trader, "SwordArtefact#Axe");
-        GameObject_AddStockItem(trader, "SwordArtefact#Shield");
+        GameObject_AddStockItem(trader, "Axe");
+        GameObject_AddStockItem(trader, "Shield");
     }
     rootobject_Print("Campaign: the hero trades and brews\n");
 }

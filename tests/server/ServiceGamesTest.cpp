@@ -188,3 +188,31 @@ TEST_F(ServiceGamesTest, ARunningDynamicGameIsJoinedAsRunningAndOneStartingWaits
     bo.SendLine(ZnCmdJoinGame("Raid", ""));
     EXPECT_EQ(ZnLineFields(bo.WaitLine("/joingame"))[2], "1");
 }
+
+// A game whose members' connections are all gone has nobody left to join: a host that dropped during
+// the countdown or the game, and then the last player still there leaving, withdraw the game from every
+// user's list, and a join on it is told the game is gone.
+TEST_F(ServiceGamesTest, AGameWithdrawsOnceNoneOfItsMembersIsConnected)
+{
+    for (const bool bRunning : {false, true}) {
+        CZnTestClient bo, cy;
+        // The second round logs the accounts of the first in again.
+        ASSERT_TRUE(bo.ConnectAs(Port(), Certificate(), "Bo", !bRunning));
+        ASSERT_TRUE(cy.ConnectAs(Port(), Certificate(), "Cy", !bRunning));
+        {
+            CZnTestClient aria;
+            ASSERT_TRUE(aria.ConnectAs(Port(), Certificate(), "Aria", !bRunning));
+            CreateGame(aria, Game("Raid", ""));
+            bo.SendLine(ZnCmdJoinGame("Raid", ""));
+            bo.WaitLine("/joingame");
+            aria.SendLine(bRunning ? ZnCmdStartGame(0, 1, 1) : ZnCmdStartingGame());
+            bo.WaitLine(bRunning ? "/gamestatus \"Raid\" \"2\"" : "/gamestatus \"Raid\" \"1\"");
+        }
+        // The host's process ended; the player left behind leaves the game (his lobby ended, or he ended
+        // the game he played on alone).
+        bo.SendLine(bRunning ? ZnCmdStopGame() : ZnCmdLeaveGame());
+        EXPECT_EQ(cy.WaitLine("&game \""), "&game \"Raid\"") << (bRunning ? "running" : "starting");
+        cy.SendLine(ZnCmdJoinGame("Raid", ""));
+        EXPECT_EQ(cy.WaitLine("/error"), "/error \"gameNotExist\" \"Raid\"");
+    }
+}

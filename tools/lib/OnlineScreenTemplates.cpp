@@ -165,14 +165,16 @@ void SelectTown(CScreenWriter& screen)
     screen.End();
 }
 
-// A game of the lobby: the missions, the new game's name, password, kind and start towns, create; the
-// lobby's games, the chosen one's information and password, join; close.
+// A game of the lobby: the missions, the new game's name and password (each with its label), kind and
+// start towns, create; the lobby's games, the chosen one's information and password, join; close.
 void GameSetup(CScreenWriter& screen)
 {
     screen.Begin(ZN_GAME_SETUP_TEMPLATE, 112, 84, 800, 600);
     screen.List(ID_ZN_MISSIONS, 20, 20, 360, 200);
-    screen.Edit(ID_ZN_NEW_GAME_NAME, 20, 232, 360, 24);
-    screen.PasswordEdit(ID_ZN_NEW_GAME_PASSWORD, 20, 264, 360, 24);
+    screen.Label(20, 232, 110, 24, "Game name");
+    screen.Edit(ID_ZN_NEW_GAME_NAME, 140, 232, 240, 24);
+    screen.Label(20, 264, 110, 24, "Password");
+    screen.PasswordEdit(ID_ZN_NEW_GAME_PASSWORD, 140, 264, 240, 24);
     screen.Check(ID_ZN_NEW_GAME_DYNAMIC, 20, 296, 360, 24, "Players may join the running game");
     screen.Check(ID_ZN_NEW_GAME_GUILD, 20, 328, 360, 24, "Guild game");
     screen.Text(ID_ZN_START_TOWNS_LABEL, 20, 360, 360, 24, "Start town");
@@ -180,7 +182,8 @@ void GameSetup(CScreenWriter& screen)
     screen.Button(ID_ZN_CREATE_GAME, 20, 540, 360, 40, "Create");
     screen.List(ID_ZN_GAMES, 420, 20, 360, 300);
     screen.Text(ID_ZN_GAME_INFO, 420, 332, 360, 140);
-    screen.PasswordEdit(ID_ZN_JOIN_PASSWORD, 420, 484, 360, 24);
+    screen.Label(420, 484, 110, 24, "Password");
+    screen.PasswordEdit(ID_ZN_JOIN_PASSWORD, 540, 484, 240, 24);
     screen.Button(ID_ZN_JOIN_GAME, 420, 540, 170, 40, "Join");
     screen.Button(ID_ZN_SETUP_CLOSE, 610, 540, 170, 40, "Close");
     screen.End();
@@ -192,7 +195,9 @@ void NetworkGame(CScreenWriter& screen)
 {
     screen.Begin(NETWORK_GAME_TEMPLATE, 212, 134, 600, 500);
     screen.Text(ID_SESSION_INFO, 20, 16, 560, 48);
-    screen.Text(ID_SESSION_PLAYERS_HEADER, 20, 72, 560, 24);
+    screen.Text(ID_SESSION_PLAYERS_HEADER, 20, 72, 440, 24);
+    // Above each other player's round trip in milliseconds.
+    screen.Label(470, 72, 110, 24, "Latency (ms)");
     for (int i = 0; i < 8; ++i) {
         screen.Text(ID_SESSION_PLAYER_FIRST + i, 20, 104 + 32 * i, 440, 24);
         screen.MarkupText(ID_SESSION_LATENCY_FIRST + i, 470, 104 + 32 * i, 110, 24);

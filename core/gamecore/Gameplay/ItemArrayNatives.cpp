@@ -24,7 +24,7 @@ int32_t AddFromText(uint32_t nText, CInventoryItems& arrItems, int32_t& nEntryCo
     const char* szText = GetScriptText(nText, GetRunningNative());
     SUnitCreateParams description;
     InitUnitCreateParams(description);
-    if (!szText || !ParseObjectId(szText, description))
+    if (!szText || !ParseScriptObjectId(szText, description))
         return -1;
     return BuildItemsFromTemplateEntry(description, arrItems, nEntryCounter);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "enginecore/Misc/DebugLog.h"
+#include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/StdLib/StrUtil.h"
 #include "gamecore/Gameplay/ClassIds.h"
 #include "gamecore/Session/ParamFile.h"
@@ -300,6 +301,19 @@ int ParseObjectId(const char* szText, SUnitCreateParams& record, CSStringA* pstr
     if (pstrError)
         *pstrError = parser.GetError();
     return nResult;
+}
+
+int ParseScriptObjectId(const char* szText, SUnitCreateParams& record)
+{
+    if (!ParseObjectId(szText, record))
+        return 0;
+    if (IsClassIdOf(ClassIdOfParams(record.m_nParamsId), CLASS_ID_EQUIPMENT_ARTEFACT) && record.m_aSlots[0].m_nParamsId == 0) {
+        REPORT_ERROR("\"%.80s\" names an equipment holder without its equipment: name the equipment itself, or "
+                     "follow the holder's name with '#' and the equipment's",
+                     szText);
+        return 0;
+    }
+    return 1;
 }
 
 void FormatObjectId(const SUnitCreateParams& record, CSStringA& strOut)

@@ -43,6 +43,10 @@ void SetObjectIdTextMode(bool bEditor, bool bLenientSubObjects);
 // Fills the record from an object id; 1 on success, 0 on error with the message in *pstrError when
 // given. Parameter names are looked up in the loaded parameter file.
 int ParseObjectId(const char* szText, SUnitCreateParams& record, CSStringA* pstrError = nullptr);
+// The same for an object id a script names, which must name a whole object: an equipment artefact named
+// without its equipment ("AxeArtefact") would lie in the world as an empty holder no hero can take, or
+// stand in a list as a ware nobody can wear, so it is refused with an error report that names it.
+int ParseScriptObjectId(const char* szText, SUnitCreateParams& record);
 // The object-id text of a record; empty when its params id is 0.
 void FormatObjectId(const SUnitCreateParams& record, CSStringA& strOut);
 

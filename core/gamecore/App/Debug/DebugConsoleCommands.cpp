@@ -296,7 +296,7 @@ int CmdCreateObjects(const char* szText)
     CCommandArguments args("Debug.CreateObjects", szRest);
     CSStringA strObjectId;
     SUnitCreateParams record;
-    if (!szRest || !pLevel || !args.Word(strObjectId, MAX_FILE_WORD) || !ParseObjectId(strObjectId, record))
+    if (!szRest || !pLevel || !args.Word(strObjectId, MAX_FILE_WORD) || !ParseScriptObjectId(strObjectId, record))
         return 0;
     bool bAll = true;
     for (int nY = std::min(rect.m_nY0, rect.m_nY1); nY <= std::max(rect.m_nY0, rect.m_nY1); ++nY)
@@ -344,7 +344,7 @@ int CmdCreateUnitAtCursor(const char* szText)
     CCommandArguments args("Debug.CreateUnitAtCursor", szText);
     CSStringA strObjectId;
     SUnitCreateParams record;
-    if (!IsDebugCommandGateOpen() || !args.Word(strObjectId, MAX_FILE_WORD) || !ParseObjectId(strObjectId, record))
+    if (!IsDebugCommandGateOpen() || !args.Word(strObjectId, MAX_FILE_WORD) || !ParseScriptObjectId(strObjectId, record))
         return 0;
     CWorld* pLevel = GetCurrentLevel();
     const CGameCamera* pCamera = GetGameCamera();

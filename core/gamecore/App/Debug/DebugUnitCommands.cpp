@@ -253,7 +253,7 @@ int AddItemFromText(const char* szCommand, const char* szText, CInventoryItems& 
     CSStringA strObjectId;
     SUnitCreateParams description;
     InitUnitCreateParams(description);
-    if (!args.Word(strObjectId, MAX_ITEM_WORD) || !ParseObjectId(strObjectId, description))
+    if (!args.Word(strObjectId, MAX_ITEM_WORD) || !ParseScriptObjectId(strObjectId, description))
         return -1;
     return BuildItemsFromTemplateEntry(description, arrItems, nEntryCounter);
 }
@@ -331,7 +331,7 @@ int CmdGiveHeroItem(const char* szText)
         return 0;
     int32_t nEntryId = 0;
     CRef<CStoreable> dropped;
-    if (args.Word(strObjectId, OBJECT_ID_MAX_NAME) && ParseObjectId(strObjectId, record))
+    if (args.Word(strObjectId, OBJECT_ID_MAX_NAME) && ParseScriptObjectId(strObjectId, record))
         pHero->GetHeroItems().AddItemFromRecord(record, true, nEntryId, dropped);
     return 1;
 }

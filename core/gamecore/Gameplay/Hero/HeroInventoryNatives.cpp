@@ -55,7 +55,7 @@ int32_t GiveHeroItem(uint32_t nHero, uint32_t nText, int32_t bDrop, int32_t* pEn
     const char* szText = pHero ? GetScriptText(nText, GetRunningNative()) : nullptr;
     SUnitCreateParams record;
     InitUnitCreateParams(record);
-    if (!szText || !ParseObjectId(szText, record))
+    if (!szText || !ParseScriptObjectId(szText, record))
         return 0;
     int32_t nEntryId = 0;
     CRef<CStoreable> dropped;

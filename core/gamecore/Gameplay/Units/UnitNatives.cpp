@@ -209,7 +209,7 @@ constexpr uint32_t FIT_FLAGS_GROUND = 0xF;
 CStoreable* CreateObjectFromText(CWorld& level, const char* szText, int32_t x, int32_t y, int32_t z, int32_t nDir)
 {
     SUnitCreateParams record;
-    if (!ParseObjectId(szText, record) || !record.m_nParamsId)
+    if (!ParseScriptObjectId(szText, record) || !record.m_nParamsId)
         return nullptr;
     CWorld* pTarget = &level;
     CSPoint3D position = {x, y, z};

@@ -12,6 +12,7 @@
 #include "gamecore/Interface/Online/IngameDialogs.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/network/Online/OnlineConnection.h"
+#include "gamecore/network/Online/OnlineGameSide.h"
 #include "gamecore/network/Online/OnlineText.h"
 
 #include <algorithm>
@@ -432,8 +433,14 @@ void CSetupZNGameDialog::CreateGame()
 void CSetupZNGameDialog::JoinSelectedGame()
 {
     const int nGame = GetSelectedListLine(SetupList(*this, ID_ZN_GAMES));
-    if (!IsGameJoinable(nGame))
+    if (!IsGameJoinable(nGame)) {
+        // A listed game this player may not join (a mission the town does not offer, another guild's game)
+        // is refused here, in the words the service uses for a refused join, so the click is never lost.
+        if (nGame >= 0 && size_t(nGame) < Games().size())
+            GetOnlineGameSide().ShowChatMessage(TranslateOnlineFormat(
+                "translateZNErrorCantJoinGame_s", {GetOnlineGameSide().EscapeRichText(Games()[size_t(nGame)]->strName)}));
         return;
+    }
     const std::u16string name = Games()[size_t(nGame)]->strName;
     const std::u16string password = GetFormFieldText(*this, ID_ZN_JOIN_PASSWORD);
     Close();

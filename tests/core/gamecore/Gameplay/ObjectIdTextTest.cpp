@@ -7,6 +7,7 @@
 #include <string>
 
 #include "WorldTestParams.h"
+#include "common/ErrorCapture.h"
 #include "common/TempDir.h"
 #include "enginecore/Misc/DebugLog.h"
 
@@ -96,6 +97,45 @@ TEST_F(ObjectIdTextTest, MalformedIdsAreRefusedWithTheirMessage)
     }
     SUnitCreateParams record;
     EXPECT_EQ(ParseObjectId(std::string(600, 'A').c_str(), record), 0);
+}
+
+// A script names a ware by the equipment's own name (its holder comes from the equipment) or as a
+// holder with its equipment; a holder named alone would be an empty holder nobody can take or wear, so
+// it is refused with a report that names it, though the grammar reads it.
+TEST_F(ObjectIdTextTest, AScriptsObjectIdNamesTheWholeWareOrIsRefusedWithAReport)
+{
+    const struct {
+        const char* szText;
+        const char* szHolder; // null: refused
+        const char* szEquipment;
+    } cases[] = {
+        {"Axe", "AxeArtefact", "Axe"},
+        {"Shield(2,1)", "ShieldArtefact", "Shield"},
+        {"SwordArtefact#Axe", "SwordArtefact", "Axe"},
+        {"AxeArtefact#Axe", "AxeArtefact", "Axe"},
+        {"AxeArtefact", nullptr, nullptr},
+        {"SwordArtefact#NULL", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        CErrorCapture errors;
+        SUnitCreateParams record;
+        EXPECT_EQ(ParseObjectId(c.szText, record), 1) << c.szText;
+        EXPECT_EQ(ParseScriptObjectId(c.szText, record), c.szHolder ? 1 : 0) << c.szText;
+        if (c.szHolder) {
+            EXPECT_EQ(record.m_nParamsId, Id(c.szHolder)) << c.szText;
+            EXPECT_EQ(record.m_aSlots[0].m_nParamsId, Id(c.szEquipment)) << c.szText;
+            EXPECT_EQ(errors.Count(), 0u) << c.szText;
+        } else {
+            EXPECT_TRUE(errors.Contains((std::string("\"") + c.szText + "\" names an equipment holder without its equipment").c_str()))
+                << c.szText;
+        }
+    }
+    // Other texts keep the grammar's answer, without a report.
+    CErrorCapture errors;
+    SUnitCreateParams record;
+    EXPECT_EQ(ParseScriptObjectId("Knight(2)#Sword(1,0)", record), 1);
+    EXPECT_EQ(ParseScriptObjectId("Nobody", record), 0);
+    EXPECT_EQ(errors.Count(), 0u);
 }
 
 TEST_F(ObjectIdTextTest, EditorModeLetsSubObjectNamingErrorsPassButNotBracketErrors)

@@ -1178,6 +1178,40 @@ TEST_F(GameExecutable, ANetworkGameJoinedInTheTownStartsWithTheCommandBar)
     EXPECT_NE(strOut.find("wait screen CCommandsDialog: screens "), std::string::npos) << strOut;
 }
 
+// A listed game the town cannot play (its mission is none of the town's) is listed as not available, and
+// "Join" on it tells the player in the town's messages that it cannot be joined, in place of nothing.
+TEST_F(GameExecutable, JoinOnAListedGameTheTownCannotPlayTellsThePlayerItCannotBeJoined)
+{
+    COnlineServer server;
+    MakeOnlineAccount(server, u"Ann", u"s3cret pass");
+    const std::filesystem::path home = m_dir.Path() / "Ann";
+    WriteSettings(home, QM_DEMO_DATA, OnlineServerSettings(server) + NO_INTRO_SETTINGS);
+    CZnTestClient bob;
+    ASSERT_TRUE(bob.ConnectAs(server.Port(), server.Certificate(), "Bob"));
+    SZnCreateGame game;
+    game.strName = "Siege";
+    game.strDescription = "NoSuchMission null 0 1";
+    game.strTitleKey = "translateNoSuchMission";
+    game.strHostAddress = "127.0.0.1";
+    bob.SendLine(ZnCmdRequestCreateGame(game.strName));
+    ASSERT_NE(bob.WaitLine("/creategame"), "");
+    bob.SendLine(ZnCmdCreateGame(game));
+    ASSERT_NE(bob.WaitLine("$game \""), "");
+    const std::filesystem::path steps = m_dir.Path() / "steps.txt";
+    std::ofstream(steps) << "wait screen CVideoCutsceneDialog\nwait closed CVideoCutsceneDialog\nkey F12\n"
+                            "wait texts .*Siege.*\nclick 712 114\nclick 617 644\n"
+                            "wait messages .*The game Siege cannot be joined\\..*\nquit\n";
+    const std::string strCommand =
+        GameCommand(home, "-hurry -login Ann -passwordfile '" + WritePasswordFile(home, "s3cret pass").string() +
+                              "' -character Fighter -town quellmoor -playtest '" + steps.string() + "'") +
+        Redirected(home);
+    std::system(strCommand.c_str());
+    const std::string strOut = ReadText(home / "stdout.txt");
+    EXPECT_NE(strOut.find("wait messages .*The game Siege cannot be joined\\..*: messages "), std::string::npos)
+        << strOut << ReadText(home / "stderr.txt");
+    EXPECT_EQ(strOut.find(" failed: "), std::string::npos) << strOut;
+}
+
 // A character the game data has no hero template of, or a town its towns script lacks, ends start-up
 // with the reason before anything is sent.
 TEST_F(GameExecutable, ACommandLineCharacterOrTownTheDataLacksEndsStartUpWithTheReason)
