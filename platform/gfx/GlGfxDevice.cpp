@@ -1375,12 +1375,16 @@ GfxResult CGlGfxDevice::Present()
 {
     DeleteQueued();
     m_cache.Enable(GL_RASTERIZER_DISCARD, false);
-    m_cache.BindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
-    m_cache.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    int nWidth = 0, nHeight = 0;
-    SDL_GL_GetDrawableSize(m_pWindow, &nWidth, &nHeight);
-    glBlitFramebuffer(0, 0, GLint(m_params.nWidth), GLint(m_params.nHeight), 0, 0, nWidth, nHeight,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // The window's own pixels are only ever looked at (what is read back comes from the back buffer):
+    // an unseen frame leaves them as they were.
+    if (!m_bBackBufferUnseen) {
+        m_cache.BindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
+        m_cache.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        int nWidth = 0, nHeight = 0;
+        SDL_GL_GetDrawableSize(m_pWindow, &nWidth, &nHeight);
+        glBlitFramebuffer(0, 0, GLint(m_params.nWidth), GLint(m_params.nHeight), 0, 0, nWidth, nHeight,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     SDL_GL_SwapWindow(m_pWindow);
     m_cache.BindFramebuffer(GL_FRAMEBUFFER, m_nFramebuffer);
     return glGetError() == GL_OUT_OF_MEMORY ? GFXERR_DRIVERINTERNALERROR : GFX_OK;

@@ -92,6 +92,20 @@ bool DrawStage(c_D3DTEXTURE* pTarget, int nTechnique, const c_D3DTEXTURE* pSourc
     return true;
 }
 
+// A stage whose picture only this frame's composite reads, into a target that an earlier stage of the
+// frame drew for the luminance measure: an unseen frame skips this stage's pixels alone.
+bool DrawFrameOnlyStage(c_D3DTEXTURE* pTarget, int nTechnique, const c_D3DTEXTURE* pSource)
+{
+    CGfxTexture* pTexture = pTarget->m_pTexture;
+    const bool bWasRedrawn = pTexture && pTexture->m_bRedrawnEachFrame;
+    if (pTexture)
+        pTexture->m_bRedrawnEachFrame = true;
+    const bool bDrawn = DrawStage(pTarget, nTechnique, pSource);
+    if (pTexture)
+        pTexture->m_bRedrawnEachFrame = bWasRedrawn;
+    return bDrawn;
+}
+
 // Reads the luminance target back and adapts the exposure; false (reported) when the read-back fails.
 bool MeasureLuminance(c_D3DTEXTURE* pLuminance)
 {
@@ -272,7 +286,7 @@ void RenderHDRChain(c_ENTITY_CAMERA* pCamera, const SHdrTargets& targets, const 
     SetSourceTextures(VP_HDR_TEXTURE_A, VP_HDR_TEXTURE_AP, pHalf1);
     SetVpostVector(VP_HDR_BLUR_OFFSET, 1.0f / float(pHalf1->m_nWidth), 1.0f / float(pHalf1->m_nHeight), 0.0f, 0.0f);
     SetBloomTable(pHalf2->m_nHeight);
-    if (!DrawStage(pHalf2, Technique(VPOST_HDRY), pHalf1))
+    if (!DrawFrameOnlyStage(pHalf2, Technique(VPOST_HDRY), pHalf1))
         return;
     EndPassCost("bloom");
 

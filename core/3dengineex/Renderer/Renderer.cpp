@@ -180,8 +180,13 @@ void c_RENDERER::CreateTargets()
     m_pScreenMask = MakeTarget(nMaskWidth, nMaskHeight, GFXFMT_A8R8G8B8);
     m_pScreenMaskDepth = MakeDepth(nMaskWidth, nMaskHeight, GFXFMT_D24S8);
     m_bLightMapDrawn = 0;
-    // The scene and the shadow map are cleared and drawn whole in every frame that reads them.
-    for (c_D3DTEXTURE* pTarget : {m_pSceneTarget, m_pShadowColour})
+    // Drawn whole in every frame that reads them, before it reads them: the scene, the shadow map, the
+    // stencil shadows' and depth of field's screen mask, the water's border and reflection maps, and the
+    // blur between the chain's stages. The light map stays out (a model preview reads the one the last
+    // world frame drew), as do the luminance measure and the half-size scene it reads (its figure steers
+    // later frames' exposure) and the pictures kept from frame to frame.
+    for (c_D3DTEXTURE* pTarget : {m_pSceneTarget, m_pShadowColour, m_pScreenMask, m_pBorderMap, m_arrReflectionMaps[0],
+                                  m_arrReflectionMaps[1], m_arrHalfScene[0], m_pOutOfFocus})
         if (pTarget && pTarget->m_pTexture)
             pTarget->m_pTexture->m_bRedrawnEachFrame = true;
 }

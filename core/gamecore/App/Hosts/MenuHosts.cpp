@@ -7,6 +7,7 @@
 #include "gamecore/App/Startup/EngineSettingsTarget.h"
 #include "gamecore/App/Hosts/GameCallbacks.h"
 #include "gamecore/App/Startup/GameMain.h"
+#include "gamecore/App/Startup/MainLoop.h"
 #include "gamecore/App/Game/GamePause.h"
 #include "gamecore/App/Startup/MainWindow.h"
 #include "gamecore/App/Input/MouseKbd.h"
@@ -239,13 +240,16 @@ void CLoadProgressShellHost::SetCursorAllowed(bool bAllowed)
     InterfaceSwitches().m_bLoadCursor = bAllowed;
 }
 
+// The frames a load draws between the loop's own are seen or unseen as the loop's would be.
 void CLoadProgressShellHost::RenderGameFrame()
 {
+    const CUnseenFrameScope unseen(!IsFrameLookedAt());
     ::RenderGameFrame();
 }
 
 void CLoadProgressShellHost::RenderDialogFrame(CSDialog& dialog)
 {
+    const CUnseenFrameScope unseen(!IsFrameLookedAt());
     ::RenderDialogFrame([&dialog] { dialog.Draw(); });
 }
 
@@ -269,11 +273,13 @@ void CLoadProgressShellHost::ClearScreenTexts()
 
 void CLoadProgressShellHost::EnterLoadingScreen()
 {
+    const CUnseenFrameScope unseen(!IsFrameLookedAt());
     ::EnterLoadingScreen();
 }
 
 void CLoadProgressShellHost::SetLoadingProgress(int nPercent)
 {
+    const CUnseenFrameScope unseen(!IsFrameLookedAt());
     ::SetLoadingProgress(nPercent);
 }
 

@@ -658,11 +658,6 @@ int GameTick(int bFast)
     return 1;
 }
 
-namespace {
-
-// Frames nobody can see (the window is headless) are drawn without their pixels unless something reads
-// them: a play test's pixel step, a frame saved at a turn or as a screenshot, a film capture. Every other
-// step of a frame runs as before, so what the run plays and prints stays the same.
 bool IsFrameLookedAt()
 {
     const int nWorldFrameTurn = PresentationVars().SaveWorldFrameTurn;
@@ -672,8 +667,6 @@ bool IsFrameLookedAt()
            GetSession().m_bScreenCaptureRunning || IsAviCaptureRunning() ||
            (GetD3DInterface() && GetD3DInterface()->IsScreenshotRequested());
 }
-
-} // namespace
 
 int RenderStep()
 {

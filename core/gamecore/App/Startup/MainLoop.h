@@ -123,6 +123,11 @@ const CMainLoop* GetLastLoop();
 int GameTick(int bFast);
 // One render step. Returns 1.
 int RenderStep();
+// Whether a frame drawn now is looked at. Frames nobody can see (the window is headless) are drawn
+// without their pixels unless something reads them: a play test's pixel step, a frame saved at a turn
+// or as a screenshot, a film capture. Every other step of a frame runs as before, so what the run plays
+// and prints stays the same.
+bool IsFrameLookedAt();
 // The per-frame update (from RenderStep, or from the tick in tick-synchronous input mode). Returns 1.
 int FrameUpdate();
 // 1 when the running game does not advance (paused, or a network turn that is used up).

@@ -102,6 +102,31 @@ TEST_F(CRendererTest, HighQualityShadowsMaskTheWholeScreenInEveryFrame)
     EngineVars().ShadowsThisFrame = nSavedSwitch;
 }
 
+// A frame nobody looks at may skip the pixels of a target only where every world frame draws it whole
+// before reading it. The light map, which a model preview reads as the last world frame left it, and the
+// preview's picture, read back and kept by its button, are drawn in every frame.
+TEST_F(CRendererTest, OnlyTargetsDrawnWholeBeforeEachReadSkipTheirPixelsInAnUnseenFrame)
+{
+    const struct {
+        const char* szName;
+        const c_D3DTEXTURE* pTarget;
+        bool bRedrawnEachFrame;
+    } arrCases[] = {
+        {"scene", m_pRenderer->GetSceneTarget(), true},
+        {"screen mask", m_pRenderer->GetScreenMaskTexture(), true},
+        {"border map", m_pRenderer->GetBorderMap(), true},
+        {"first reflection", m_pRenderer->GetReflectionMap(0), true},
+        {"second reflection", m_pRenderer->GetReflectionMap(1), true},
+        {"light map", m_pRenderer->GetLightMapTexture(), false},
+        {"fog map", m_pRenderer->GetFogMapTexture(), false},
+        {"preview", m_pRenderer->GetPreviewTarget(), false},
+    };
+    for (const auto& test : arrCases) {
+        ASSERT_TRUE(test.pTarget && test.pTarget->m_pTexture) << test.szName;
+        EXPECT_EQ(test.pTarget->m_pTexture->m_bRedrawnEachFrame, test.bRedrawnEachFrame) << test.szName;
+    }
+}
+
 TEST_F(CRendererTest, WaterSurfacesGoToGroupsByLevelAndDistance)
 {
     m_passes.m_pLevelCamera = m_pCamera.get();  // the camera stands at (-10, -10, 10)
