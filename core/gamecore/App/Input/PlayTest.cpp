@@ -88,6 +88,7 @@ using PlayCommandFn = EStepState (*)(SPlayStep& step);
 
 struct SPlayTestState {
     bool m_bRunning = false;
+    bool m_bFailed = false;
     std::vector<SPlayStep> m_arrSteps;
     size_t m_nCurrent = 0;
 };
@@ -1326,6 +1327,7 @@ bool RunCurrentStep(SPlayTestState& test)
     ++test.m_nCurrent;
     if (eState == STEP_FAILED) {
         test.m_bRunning = false;
+        test.m_bFailed = true;
         GetSession().m_nQuitCode = QUIT_CODE;
         return false;
     }
@@ -1388,6 +1390,11 @@ bool ReadsPixels(const SPlayStep& step)
 }
 
 } // namespace
+
+bool HasPlayTestFailed()
+{
+    return PlayTest().m_bFailed;
+}
 
 bool IsPlayTestLookingAtFrames()
 {

@@ -691,6 +691,20 @@ TEST_F(GameExecutable, APauseInANetworkGameIsReadOnEveryPlayersScreen)
         << strJoiner << ReadText(homes[1] / "stderr.txt");
 }
 
+// A play test whose command fails says so and ends with exit code 1, so whoever runs it sees the failure
+// without reading its lines; one whose commands all answer ends with 0.
+TEST_F(GameExecutable, APlayTestEndsWithExitCodeOneWhenACommandFails)
+{
+    WriteSettings(m_dir.Path(), QM_DEMO_DATA, NO_INTRO_SETTINGS);
+    const std::filesystem::path steps = m_dir.Path() / "steps.txt";
+    for (const auto& [szSteps, nExitCode] : {std::pair{"key NoSuchKey\n", 1}, std::pair{"quit\n", 0}}) {
+        std::ofstream(steps) << szSteps;
+        const SRun run = Run("-playtest '" + steps.string() + "'");
+        EXPECT_EQ(run.m_nExitCode, nExitCode) << szSteps << run.m_strOut << run.m_strErr;
+        EXPECT_EQ(run.m_strOut.find(" failed: ") != std::string::npos, nExitCode == 1) << run.m_strOut;
+    }
+}
+
 // Copies of the demo campaign on the loopback address, each dropping a tenth of the datagrams it
 // receives: the host starts the game once every copy is in, every turn's world checksum agrees with
 // every other copy's, and all of them end on the same turn with the same world. QM_NETWORK_RUN_TURNS
