@@ -7,6 +7,7 @@
 #include "enginecore/ResourceSystem/VfsPath.h"
 #include "gamecore/App/Game/GameRunSummary.h"
 #include "gamecore/App/Game/LocalHero.h"
+#include "gamecore/App/Game/Player.h"
 #include "gamecore/App/Game/SessionState.h"
 #include "gamecore/App/Input/CaptureRecords.h"
 #include "gamecore/App/Startup/BenchmarkOptions.h"
@@ -232,11 +233,29 @@ SHeroScreenFigures HeroScreenFigures()
     return figures;
 }
 
-// True while the local hero walks somewhere (the campaign's march) or interacts with a storage (a chest
-// opens after the hero's animation and the lid's): these take world turns, not frames, so the tour's
-// turns stand still until the hero is done, and the tour's input finds the hero where it always does.
+// True while an order the player gave waits in the player's queue for the next world turn. A frame, and
+// so a tour turn, may come before that turn (on a loaded machine more often): the next input must find
+// what the order did, the trade screen the context key opens or the gold a sale brings.
+bool LocalOrderQueued()
+{
+    const CPlayer* pLocal = GetLocalPlayer();
+    if (!pLocal)
+        return false;
+    const CSArray<CNewCommandData>& arrQueue = pLocal->GetQueue();
+    for (int i = 0; i < arrQueue.GetSize(); ++i)
+        if (arrQueue[i].m_nUsed != 0)
+            return true;
+    return false;
+}
+
+// True while an order of the player waits for its world turn, or the local hero walks somewhere (the
+// campaign's march) or interacts with a storage (a chest opens after the hero's animation and the
+// lid's): these take world turns, not frames, so the tour's turns stand still until the hero is done,
+// and the tour's input finds the hero where it always does.
 bool WaitingForLocalHero()
 {
+    if (LocalOrderQueued())
+        return true;
     const CHero* pHero = GetLocalHero();
     const CCommand* pOrder = pHero ? pHero->GetCurrentOrder() : nullptr;
     return pOrder && (pOrder->GetType() == COMMAND_MOVE_TO || pOrder->GetType() == ORDER_INTERACT);

@@ -12,6 +12,7 @@
 #include "gamecore/App/Game/WorldMarkers.h"
 #include "gamecore/App/Input/HoverPick.h"
 #include "gamecore/App/Input/MouseKbd.h"
+#include "gamecore/App/Network/NetworkSessionControl.h"
 #include "gamecore/App/Startup/CommandLine.h"
 #include "gamecore/App/Startup/MainWindow.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -87,6 +88,7 @@ using PlayCommandFn = EStepState (*)(SPlayStep& step);
 
 struct SPlayTestState {
     bool m_bRunning = false;
+    bool m_bFailed = false;
     std::vector<SPlayStep> m_arrSteps;
     size_t m_nCurrent = 0;
 };
@@ -1037,9 +1039,19 @@ std::string WatchedState(const std::string& strWhat, CHero* pHero)
     return strWhat == "items" ? DescribeHeroItems(*pHero) : "hero " + DescribeObject(*pHero);
 }
 
-// wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait idle, wait moved, wait turned,
-// wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts|messages|status <pattern>,
-// wait pixel <x> <y> <pattern>, wait control <id> <pattern>, wait object <name> <pattern>.
+// The players of the running game.
+int CountPlayers()
+{
+    const SSession& session = GetSession();
+    int nPlayers = 0;
+    for (int nSlot = 0; nSlot < session.m_arrPlayers.GetSize(); ++nSlot)
+        nPlayers += session.GetPlayer(nSlot) != nullptr;
+    return nPlayers;
+}
+
+// wait screen <class>, wait closed <class>, wait turn +<n>, wait game, wait network, wait idle, wait moved,
+// wait turned, wait near <object>, wait hurt <object>, wait items|hero|pointer|hud|texts|messages|status
+// <pattern>, wait pixel <x> <y> <pattern>, wait control <id> <pattern>, wait object <name> <pattern>.
 EStepState WaitCommand(SPlayStep& step)
 {
     const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
@@ -1064,6 +1076,22 @@ EStepState WaitCommand(SPlayStep& step)
         if (!GetSession().m_bGameRunning || !pHero || IsVideoCutsceneRunning())
             return STEP_WAITING;
         return Done(step, "the game runs at turn " + std::to_string(GetSession().m_nGameTurn));
+    }
+    if (strWhat == "network") {
+        // A copy started for a network game plays the campaign alone while it waits for its players, and
+        // that game already answers "wait game": this waits for the game the players share, once the
+        // player's input reaches the world (an opening flight or a conversation drops the keys). The
+        // other players come in their own time, so the frames played alone meanwhile do not count
+        // against the step: the lobby's own wait ends a copy whose game never begins.
+        if (IsAwaitingNetworkGame()) {
+            step.m_nFrames = 0;
+            return STEP_WAITING;
+        }
+        if (!GetSession().m_bNetworkGame || !GetSession().m_bGameRunning || !pHero || IsVideoCutsceneRunning() ||
+            !InterfaceSwitches().m_bWorldInput)
+            return STEP_WAITING;
+        return Done(step, "the network game runs with " + std::to_string(CountPlayers()) + " players at turn " +
+                              std::to_string(GetSession().m_nGameTurn));
     }
     if (strWhat == "idle" || strWhat == "moved") {
         if (!pHero)
@@ -1306,6 +1334,7 @@ bool RunCurrentStep(SPlayTestState& test)
     ++test.m_nCurrent;
     if (eState == STEP_FAILED) {
         test.m_bRunning = false;
+        test.m_bFailed = true;
         GetSession().m_nQuitCode = QUIT_CODE;
         return false;
     }
@@ -1368,6 +1397,11 @@ bool ReadsPixels(const SPlayStep& step)
 }
 
 } // namespace
+
+bool HasPlayTestFailed()
+{
+    return PlayTest().m_bFailed;
+}
 
 bool IsPlayTestLookingAtFrames()
 {

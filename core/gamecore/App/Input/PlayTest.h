@@ -25,6 +25,8 @@ bool StartPlayTest(const char* szCommandLine);
 void SeedPlayTestGame();
 // The frame update's step: runs the current command's next part and, once it is done, the next ones.
 void TickPlayTest();
+// True once a command failed: the run then ends with exit code 1.
+bool HasPlayTestFailed();
 // True while the current or the next command reads the pixels of a frame (print pixel, wait pixel): a
 // run may leave the pixels of frames nobody reads undrawn, but not those.
 bool IsPlayTestLookingAtFrames();

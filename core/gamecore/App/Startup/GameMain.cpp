@@ -4,6 +4,7 @@
 #include "enginecore/Misc/ErrorReport.h"
 #include "enginecore/Misc/SystemInfo.h"
 #include "gamecore/App/Game/SessionState.h"
+#include "gamecore/App/Input/PlayTest.h"
 #include "gamecore/App/Startup/GameStartup.h"
 #include "gamecore/App/Startup/MainLoop.h"
 #include "platform/crash/CrashReport.h"
@@ -105,5 +106,7 @@ int GameMain(const char* szCommandLine)
         std::fprintf(stderr, "Quellmoor: stopped by signal %d.\n", nSignal);
     const int bShutdownDone = GameShutdown();
     OpenStoredPathAtExit();
-    return EndRun(bShutdownDone ? EXIT_CODE_OK : EXIT_CODE_SHUTDOWN_FAILED);
+    if (!bShutdownDone)
+        return EndRun(EXIT_CODE_SHUTDOWN_FAILED);
+    return EndRun(HasPlayTestFailed() ? EXIT_CODE_PLAY_TEST_FAILED : EXIT_CODE_OK);
 }

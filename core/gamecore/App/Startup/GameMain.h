@@ -7,6 +7,8 @@
 constexpr int EXIT_CODE_OK = 0;
 constexpr int EXIT_CODE_STARTUP_FAILED = 1;
 constexpr int EXIT_CODE_SHUTDOWN_FAILED = 2;
+// A play test's command failed; the run itself ended in order.
+constexpr int EXIT_CODE_PLAY_TEST_FAILED = 1;
 constexpr int EXIT_CODE_REFUSED = 255;
 
 // The address to open at exit; empty at start.

@@ -657,18 +657,24 @@ TEST_F(GameExecutable, APauseInANetworkGameIsReadOnEveryPlayersScreen)
 {
     const std::string strNetwork = GamePortSettings();
     const std::filesystem::path data = DemoDataEndingAfter("data", "Game.QuitAtTurn 3000");
+    // The demo's opening film (a few turns into every game), its camera flight and its conversation take
+    // the keys, each at a turn that may fall just after the shared game began; without them the Pause key
+    // goes to a game that listens.
+    ReplaceInDemoScript(data, "+15:Camera.PlayTrack Flyover.trk\n", "");
+    ReplaceInDemoScript(data, "+104:Game.PlayConversation DemoGreeting 0\n", "");
+    std::filesystem::remove(data / "Videos");
+    std::filesystem::create_directory(data / "Videos");
     const std::filesystem::path homes[] = {m_dir.Path() / "host", m_dir.Path() / "joiner"};
     const std::filesystem::path steps[] = {m_dir.Path() / "host-steps.txt", m_dir.Path() / "joiner-steps.txt"};
     for (const std::filesystem::path& home : homes)
         WriteSettings(home, data, strNetwork);
-    // The host pauses once the opening is over and reads its pause; its last step waits for turns a paused
-    // game never plays, and gives up after its frames, which ends the run: a host ended from outside as soon
-    // as the other player had read the pause could go before its own answer was printed. A joiner that
-    // comes late starts the game again at its first turn, whose opening takes no pause: the host waits
-    // for forty turns of the game it then runs.
-    std::ofstream(steps[0]) << "wait game\nwait turn +40\nwait game\nwait turn +40\nkey Pause\n"
-                               "wait status status \"Host: Paused\"\nwait turn +100000\n";
-    std::ofstream(steps[1]) << "wait game\nwait status status \"Paused\"\nquit\n";
+    // Both copies wait for the game they share: until the joiner is in, the host plays the campaign alone,
+    // and a pause there is that game's own (on a loaded machine the joiner may come many turns late). The
+    // host pauses and reads its pause; its last step waits for turns a paused game never plays, and gives
+    // up after its frames, which ends the run: a host ended from outside as soon as the other player had
+    // read the pause could go before its own answer was printed.
+    std::ofstream(steps[0]) << "wait network\nkey Pause\nwait status status \"Host: Paused\"\nwait turn +100000\n";
+    std::ofstream(steps[1]) << "wait network\nwait status status \"Paused\"\nquit\n";
     const std::string strCommand = "{ " + GameCommand(homes[0], "-demo -host -playtest '" + steps[0].string() + "'") +
                                    Redirected(homes[0]) + " & " +
                                    GameCommand(homes[1], "-demo -join 127.0.0.1 -playtest '" + steps[1].string() + "'") +
@@ -680,6 +686,20 @@ TEST_F(GameExecutable, APauseInANetworkGameIsReadOnEveryPlayersScreen)
         << strHost << ReadText(homes[0] / "stderr.txt");
     EXPECT_NE(strJoiner.find("wait status status \"Paused\": status \"Paused\""), std::string::npos)
         << strJoiner << ReadText(homes[1] / "stderr.txt");
+}
+
+// A play test whose command fails says so and ends with exit code 1, so whoever runs it sees the failure
+// without reading its lines; one whose commands all answer ends with 0.
+TEST_F(GameExecutable, APlayTestEndsWithExitCodeOneWhenACommandFails)
+{
+    WriteSettings(m_dir.Path(), QM_DEMO_DATA, NO_INTRO_SETTINGS);
+    const std::filesystem::path steps = m_dir.Path() / "steps.txt";
+    for (const auto& [szSteps, nExitCode] : {std::pair{"key NoSuchKey\n", 1}, std::pair{"quit\n", 0}}) {
+        std::ofstream(steps) << szSteps;
+        const SRun run = Run("-playtest '" + steps.string() + "'");
+        EXPECT_EQ(run.m_nExitCode, nExitCode) << szSteps << run.m_strOut << run.m_strErr;
+        EXPECT_EQ(run.m_strOut.find(" failed: ") != std::string::npos, nExitCode == 1) << run.m_strOut;
+    }
 }
 
 // Copies of the demo campaign on the loopback address, each dropping a tenth of the datagrams it
