@@ -305,6 +305,24 @@ TEST_F(PlayTest, NewGameFromTheMainScreenRunsTheCampaignWithTheHudUp)
     }));
 }
 
+// A pad plugged in during a game is used at once: the command bar becomes the pad's ring below the hero's
+// bars; pulled out, the bar goes back along the bottom and the keyboard's keys work again.
+TEST_F(PlayTest, APadPluggedInDuringAGameIsUsedAndPulledOutGivesTheGameBackToTheKeys)
+{
+    std::ofstream(Home() / "config" / "quellmoor" / "settings.hive", std::ios::app)
+        << "[Software\\Ostrel Works\\Quellmoor\\Interface]\n\"EnablePad\" dword 1\n";
+    PlayScenario(InTheCampaign({
+        {"print control 2700", "control 2700 on CCommandsDialog .* at [0-9]+ [5-7][0-9][0-9] .*"},
+        {"pad plug"},
+        {"print control 2700", "control 2700 on CCommandsDialog .* at [0-9]+ [12][0-9][0-9] .*"},
+        {"pad a"},
+        {"pad unplug"},
+        {"print control 2700", "control 2700 on CCommandsDialog .* at [0-9]+ [5-7][0-9][0-9] .*"},
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+    }));
+}
+
 // The scripted demo plays its campaign in place of the front end: no player selection stands over its
 // world.
 TEST_F(PlayTest, TheDemoShowsItsWorldWithoutThePlayerSelection)
