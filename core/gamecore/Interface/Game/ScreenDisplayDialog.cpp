@@ -479,6 +479,10 @@ void CScreenDisplayDialog::PlaceMessages()
             nTop = pAnchor->GetRect().bottom;
             break;
         }
+    // The pad's command bar hangs from the hero's bars down the left edge the lines start at: the list
+    // starts below it, so no line runs over its slots.
+    if (CCommandsDialog* pBar = GetCommandBar(); pBar && pBar->IsVisible() && IsInterfacePadInUse())
+        nTop = std::max(nTop, pBar->GetRect().bottom);
     const SInterfaceRect rcSafe = ComputeSafeArea();
     const int nLine = GetLineHeight();
     // The newest line sits one line below the list's oldest place.

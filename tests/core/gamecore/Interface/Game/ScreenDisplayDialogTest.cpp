@@ -453,6 +453,52 @@ TEST_F(ScreenDisplayDialogTest, TheDemosHudStaysInTheSafeAreaAtEveryResolutionWi
     UnloadDialogTemplates();
 }
 
+// With a pad the command bar hangs from the hero's bars down the screen's left edge, where the message
+// lines start: the demo's full list of lines runs below it, none over its slots, and stays above the
+// target's line and bars in the bottom-left corner.
+TEST_F(ScreenDisplayDialogTest, WithAPadTheDemosMessageLinesKeepOffTheCommandBar)
+{
+    const CTempDir dir;
+    std::string strError;
+    ASSERT_TRUE(WriteDemoInterface(dir.Path().string(), strError)) << strError;
+    {
+        CSFile script, header;
+        ASSERT_TRUE(script.OpenFile(dir.File("Interface/Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
+        ASSERT_TRUE(header.OpenFile(dir.File("Interface/DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
+        LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
+    }
+    CScreenMessages messages;
+    for (int i = 0; i < CScreenMessages::MAX_LINES; ++i)
+        messages.Add(W(("Line " + std::to_string(i)).c_str()), 0);
+    m_host.m_bPad = 1;
+    for (const auto& [nWidth, nHeight] : {std::pair{800, 600}, {1024, 768}, {1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(nWidth) + "x" + std::to_string(nHeight));
+        SetInterfaceScreenSize(nWidth, nHeight, 0);
+        float sx = 1.0f, sy = 1.0f;
+        ComputeInterfaceScale(nWidth, nHeight, SInterfaceScaleSettings(), sx, sy);
+        SetInterfaceScale(sx, sy);
+        CRef<CScreenDisplayDialog> pDisplay = OpenScreenDisplay();
+        ASSERT_TRUE(pDisplay);
+        ShowCommandBar(false);
+        ASSERT_NE(GetCommandBar(), nullptr);
+        const SInterfaceRect rcBar = GetCommandBar()->GetRect();
+        pDisplay->ShowMessages(messages.GetLines());
+        ASSERT_EQ(int(pDisplay->GetMessageItems().size()), CScreenMessages::MAX_LINES);
+        const int nTargetTop = pDisplay->GetDlgItem(HUD_TARGET_FRAME2)->GetRect().top;
+        for (CInterfaceItem* pLine : pDisplay->GetMessageItems()) {
+            const SInterfaceRect rc = pLine->GetRect();
+            EXPECT_GE(rc.top, rcBar.bottom) << "a line at " << rc.top << " over the bar down to " << rcBar.bottom;
+            EXPECT_LE(rc.bottom, nTargetTop) << "a line at " << rc.top << " over the target's bars";
+        }
+        CloseCommandBar();
+        pDisplay->DestroyWindow();
+    }
+    m_host.m_bPad = 0;
+    SetInterfaceScale(1.0f, 1.0f);
+    SetInterfaceScreenSize(1024, 768, 0);
+    UnloadDialogTemplates();
+}
+
 TEST_F(ScreenDisplayDialogTest, AMissingItemIsSkipped)
 {
     CRef<CScreenDisplayDialog> pBare(new CScreenDisplayDialog);
