@@ -323,6 +323,16 @@ TEST_F(PlayTest, APadPluggedInDuringAGameIsUsedAndPulledOutGivesTheGameBackToThe
     }));
 }
 
+// Struck down, the archers' training dummy lies as a body the hero could search: the line about it shows
+// its bars emptied, not its name alone as if its bars were missing.
+TEST_F(PlayTest, TheLineAboutAStruckDownDummyShowsItsEmptyBars)
+{
+    PlayScenario(InTheCampaign({
+        {"wait object dead:Dummy Dummy at .* hit points 0/120 .*"},
+        {"wait hud hud says \"Training dummy\" target bars 0/120"},
+    }));
+}
+
 // The scripted demo plays its campaign in place of the front end: no player selection stands over its
 // world.
 TEST_F(PlayTest, TheDemoShowsItsWorldWithoutThePlayerSelection)
