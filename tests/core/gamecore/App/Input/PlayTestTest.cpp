@@ -333,6 +333,15 @@ TEST_F(PlayTest, TheLineAboutAStruckDownDummyShowsItsEmptyBars)
     }));
 }
 
+// The round map is a disc: the world shows in the corners of its square, where its panel hid a knight.
+TEST_F(PlayTest, TheWorldShowsInTheCornersOfTheRoundMap)
+{
+    PlayScenario(InTheCampaign({
+        {"print screens", "screens .*CMapDialog.*"},
+        {"wait pixel 965 85 pixel 965 85 colour (1[5-9][0-9]|2[0-5][0-9]) (1[5-9][0-9]|2[0-5][0-9]) (1[5-9][0-9]|2[0-5][0-9])"},
+    }));
+}
+
 // The scripted demo plays its campaign in place of the front end: no player selection stands over its
 // world.
 TEST_F(PlayTest, TheDemoShowsItsWorldWithoutThePlayerSelection)
