@@ -455,7 +455,7 @@ TEST_F(ScreenDisplayDialogTest, TheDemosHudStaysInTheSafeAreaAtEveryResolutionWi
 
 // With a pad the command bar hangs from the hero's bars down the screen's left edge, where the message
 // lines start: the demo's full list of lines runs below it, none over its slots, and stays above the
-// target's line and bars in the bottom-left corner.
+// line about the target and its bars in the bottom-left corner.
 TEST_F(ScreenDisplayDialogTest, WithAPadTheDemosMessageLinesKeepOffTheCommandBar)
 {
     const CTempDir dir;
@@ -482,13 +482,15 @@ TEST_F(ScreenDisplayDialogTest, WithAPadTheDemosMessageLinesKeepOffTheCommandBar
         ShowCommandBar(false);
         ASSERT_NE(GetCommandBar(), nullptr);
         const SInterfaceRect rcBar = GetCommandBar()->GetRect();
+        pDisplay->SetHudText(W("Training dummy"), 0);
         pDisplay->ShowMessages(messages.GetLines());
+        pDisplay->Tick(1);
         ASSERT_EQ(int(pDisplay->GetMessageItems().size()), CScreenMessages::MAX_LINES);
-        const int nTargetTop = pDisplay->GetDlgItem(HUD_TARGET_FRAME2)->GetRect().top;
+        const int nTargetLineTop = pDisplay->GetDlgItem(SCREEN_ITEM_HUD_TEXT)->GetRect().top;
         for (CInterfaceItem* pLine : pDisplay->GetMessageItems()) {
             const SInterfaceRect rc = pLine->GetRect();
             EXPECT_GE(rc.top, rcBar.bottom) << "a line at " << rc.top << " over the bar down to " << rcBar.bottom;
-            EXPECT_LE(rc.bottom, nTargetTop) << "a line at " << rc.top << " over the target's bars";
+            EXPECT_LE(rc.bottom, nTargetLineTop) << "a line at " << rc.top << " over the line about the target";
         }
         CloseCommandBar();
         pDisplay->DestroyWindow();
