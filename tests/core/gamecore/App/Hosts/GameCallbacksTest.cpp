@@ -149,15 +149,51 @@ void PushSdlKey(SDL_Scancode eScancode, bool bDown)
     ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
+// The game's input route as the window system feeds it, for one scope: video started, the settings open
+// (pads switched on when asked), the game's callbacks and a recording interface installed, the input
+// devices open; all put back as they were when it goes.
+class CRecordedInputRoute {
+public:
+    explicit CRecordedInputRoute(bool bPads)
+    {
+        m_bVideo = StartVideo();
+        GetRegistryStore().Open("", "");
+        if (bPads)
+            OpenSettingsKey("Interface").WriteDword("EnablePad", 1);
+        m_pPreviousGame = SetGameInterface(&m_game);
+        m_pPreviousUi = SetUserInterface(&m_recorder);
+        m_bOpen = m_bVideo && CMouseKbd::InitInputDevices(false, 800, 600);
+    }
+    ~CRecordedInputRoute()
+    {
+        CMouseKbd::DoneInputDevices();
+        CMouseKbd::ResetState();
+        SetUserInterface(m_pPreviousUi);
+        SetGameInterface(m_pPreviousGame);
+        GetRegistryStore().Close();
+        if (m_bVideo)
+            StopVideo();
+    }
+    CRecordedInputRoute(const CRecordedInputRoute&) = delete;
+    CRecordedInputRoute& operator=(const CRecordedInputRoute&) = delete;
+
+    bool IsOpen() const { return m_bOpen; }
+    CInputRecorder& Recorder() { return m_recorder; }
+
+private:
+    CGameInterface m_game;
+    CInputRecorder m_recorder;
+    IGameInterface* m_pPreviousGame = nullptr;
+    IUserInterface* m_pPreviousUi = nullptr;
+    bool m_bVideo = false;
+    bool m_bOpen = false;
+};
+
 TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMessages)
 {
-    ASSERT_TRUE(StartVideo());
-    GetRegistryStore().Open("", "");
-    CGameInterface game;
-    CInputRecorder recorder;
-    IGameInterface* pPreviousGame = SetGameInterface(&game);
-    IUserInterface* pPreviousUi = SetUserInterface(&recorder);
-    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+    CRecordedInputRoute route(false);
+    ASSERT_TRUE(route.IsOpen());
+    CInputRecorder& recorder = route.Recorder();
 
     // The dialogs see every message first; in a running game what they leave goes to the key commands
     // and the HUD.
@@ -187,13 +223,6 @@ TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMes
     EXPECT_EQ(recorder.m_arrSeen[3].m_nMessage, WM_KEYUP);
     EXPECT_EQ(recorder.m_arrSeen[3].m_nFirstWord, SCAN_CODE_A);
     EXPECT_TRUE(recorder.m_arrSeen[3].m_bInGame);
-
-    CMouseKbd::DoneInputDevices();
-    CMouseKbd::ResetState();
-    SetUserInterface(pPreviousUi);
-    SetGameInterface(pPreviousGame);
-    GetRegistryStore().Close();
-    StopVideo();
 }
 
 // A pad plugged in while the game runs is used without a restart; pulled out, it gives back the mouse it
@@ -201,14 +230,9 @@ TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMes
 // system's events.
 TEST(GameInterfaceInput, APadPluggedInLaterIsUsedAndOnePulledOutGivesTheMouseBack)
 {
-    ASSERT_TRUE(StartVideo());
-    GetRegistryStore().Open("", "");
-    OpenSettingsKey("Interface").WriteDword("EnablePad", 1);
-    CGameInterface game;
-    CInputRecorder recorder;
-    IGameInterface* pPreviousGame = SetGameInterface(&game);
-    IUserInterface* pPreviousUi = SetUserInterface(&recorder);
-    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+    CRecordedInputRoute route(true);
+    ASSERT_TRUE(route.IsOpen());
+    CInputRecorder& recorder = route.Recorder();
     const auto ReadPass = [] {
         ASSERT_EQ(PumpMessages(), 1);
         ASSERT_EQ(CMouseKbd::ReadInput(0), 0);
@@ -254,13 +278,6 @@ TEST(GameInterfaceInput, APadPluggedInLaterIsUsedAndOnePulledOutGivesTheMouseBac
     ReadPass();
     EXPECT_TRUE(Seen(WM_PADBUTTONDOWN, PAD_B));
     pad.Unplug();
-
-    CMouseKbd::DoneInputDevices();
-    CMouseKbd::ResetState();
-    SetUserInterface(pPreviousUi);
-    SetGameInterface(pPreviousGame);
-    GetRegistryStore().Close();
-    StopVideo();
 }
 
 } // namespace

@@ -53,6 +53,29 @@ protected:
         CControlsTest::TearDown();
     }
     CStaticEx* Item(int nId) { return dynamic_cast<CStaticEx*>(m_pDialog->GetDlgItem(nId)); }
+    // The demo's dialog templates, written by its tool into the folder.
+    static void LoadDemoTemplates(const CTempDir& dir)
+    {
+        std::string strError;
+        ASSERT_TRUE(WriteDemoInterface(dir.Path().string(), strError)) << strError;
+        CSFile script, header;
+        ASSERT_TRUE(script.OpenFile(dir.File("Interface/Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
+        ASSERT_TRUE(header.OpenFile(dir.File("Interface/DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
+        LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
+    }
+    // A screen of that size with the interface's scale for it; back to the fixture's screen.
+    static void UseScreen(int nWidth, int nHeight)
+    {
+        SetInterfaceScreenSize(nWidth, nHeight, 0);
+        float sx = 1.0f, sy = 1.0f;
+        ComputeInterfaceScale(nWidth, nHeight, SInterfaceScaleSettings(), sx, sy);
+        SetInterfaceScale(sx, sy);
+    }
+    static void UseFixtureScreen()
+    {
+        SetInterfaceScale(1.0f, 1.0f);
+        SetInterfaceScreenSize(1024, 768, 0);
+    }
     std::vector<CSStringW> MessageTexts()
     {
         std::vector<CSStringW> arrTexts;
@@ -403,14 +426,7 @@ TEST_F(ScreenDisplayDialogTest, AStillWorldsDisplayHasOnlyItsTexts)
 TEST_F(ScreenDisplayDialogTest, TheDemosHudStaysInTheSafeAreaAtEveryResolutionWithAndWithoutAPad)
 {
     const CTempDir dir;
-    std::string strError;
-    ASSERT_TRUE(WriteDemoInterface(dir.Path().string(), strError)) << strError;
-    {
-        CSFile script, header;
-        ASSERT_TRUE(script.OpenFile(dir.File("Interface/Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
-        ASSERT_TRUE(header.OpenFile(dir.File("Interface/DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
-        LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadDemoTemplates(dir));
     const CDialogResource* pBarTemplate = FindDialogTemplate(COMMAND_BAR_TEMPLATE);
     ASSERT_NE(pBarTemplate, nullptr);
     const int HUD_ITEMS[] = {HUD_HERO_FRAME,   HUD_HERO_FRAME2,      HUD_HERO_LOWER,       HUD_HERO_MAGIC,
@@ -423,10 +439,7 @@ TEST_F(ScreenDisplayDialogTest, TheDemosHudStaysInTheSafeAreaAtEveryResolutionWi
     for (const auto [nWidth, nHeight] : {std::pair{800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}}) {
         for (const int bPad : {0, 1}) {
             SCOPED_TRACE(std::to_string(nWidth) + "x" + std::to_string(nHeight) + (bPad ? " with a pad" : ""));
-            SetInterfaceScreenSize(nWidth, nHeight, 0);
-            float sx = 1.0f, sy = 1.0f;
-            ComputeInterfaceScale(nWidth, nHeight, SInterfaceScaleSettings(), sx, sy);
-            SetInterfaceScale(sx, sy);
+            UseScreen(nWidth, nHeight);
             m_host.m_bPad = bPad;
             CRef<CScreenDisplayDialog> pDisplay = OpenScreenDisplay();
             ASSERT_TRUE(pDisplay);
@@ -448,8 +461,7 @@ TEST_F(ScreenDisplayDialogTest, TheDemosHudStaysInTheSafeAreaAtEveryResolutionWi
         }
     }
     m_host.m_bPad = 0;
-    SetInterfaceScale(1.0f, 1.0f);
-    SetInterfaceScreenSize(1024, 768, 0);
+    UseFixtureScreen();
     UnloadDialogTemplates();
 }
 
@@ -459,24 +471,14 @@ TEST_F(ScreenDisplayDialogTest, TheDemosHudStaysInTheSafeAreaAtEveryResolutionWi
 TEST_F(ScreenDisplayDialogTest, WithAPadTheDemosMessageLinesKeepOffTheCommandBar)
 {
     const CTempDir dir;
-    std::string strError;
-    ASSERT_TRUE(WriteDemoInterface(dir.Path().string(), strError)) << strError;
-    {
-        CSFile script, header;
-        ASSERT_TRUE(script.OpenFile(dir.File("Interface/Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
-        ASSERT_TRUE(header.OpenFile(dir.File("Interface/DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
-        LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadDemoTemplates(dir));
     CScreenMessages messages;
     for (int i = 0; i < CScreenMessages::MAX_LINES; ++i)
         messages.Add(W(("Line " + std::to_string(i)).c_str()), 0);
     m_host.m_bPad = 1;
     for (const auto& [nWidth, nHeight] : {std::pair{800, 600}, {1024, 768}, {1280, 1024}}) {
         SCOPED_TRACE(std::to_string(nWidth) + "x" + std::to_string(nHeight));
-        SetInterfaceScreenSize(nWidth, nHeight, 0);
-        float sx = 1.0f, sy = 1.0f;
-        ComputeInterfaceScale(nWidth, nHeight, SInterfaceScaleSettings(), sx, sy);
-        SetInterfaceScale(sx, sy);
+        UseScreen(nWidth, nHeight);
         CRef<CScreenDisplayDialog> pDisplay = OpenScreenDisplay();
         ASSERT_TRUE(pDisplay);
         ShowCommandBar(false);
@@ -496,8 +498,7 @@ TEST_F(ScreenDisplayDialogTest, WithAPadTheDemosMessageLinesKeepOffTheCommandBar
         pDisplay->DestroyWindow();
     }
     m_host.m_bPad = 0;
-    SetInterfaceScale(1.0f, 1.0f);
-    SetInterfaceScreenSize(1024, 768, 0);
+    UseFixtureScreen();
     UnloadDialogTemplates();
 }
 
