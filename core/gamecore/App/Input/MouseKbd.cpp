@@ -712,9 +712,11 @@ bool CMouseKbd::FollowPadConnection()
             if (bActive)
                 devices.AcquireMouse(true);
         }
-        if (s_bSystemCursor && bActive)
-            ClipCursorToWindow(true);
     }
+    // A pad in use keeps the game's own cursor; without one the player's cursor setting holds again.
+    SetSystemCursorMode(GetCurrentSettings().m_nHardwareCursor != 0 && !IsPadActive());
+    if (!bConnected && s_bSystemCursor && bActive)
+        ClipCursorToWindow(true);
     return IsPadActive() != bWasActive;
 }
 
