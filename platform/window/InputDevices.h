@@ -83,8 +83,9 @@ public:
     // Closes the pads and forgets every event and state.
     void Close();
     bool HasMouse() const { return m_bMouse; }
-    // Drops the mouse for good (the pad replaces it).
+    // Drops the mouse (the pad replaces it), until it is taken back (the pad is gone).
     void ReleaseMouse();
+    void TakeMouseBack() { m_bMouse = true; }
     // Buffered events are kept only while their device is acquired.
     void AcquireMouse(bool bAcquire);
     void AcquireKeyboard(bool bAcquire);

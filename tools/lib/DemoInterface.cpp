@@ -1,6 +1,7 @@
 #include "tools/lib/DemoInterface.h"
 
 #include "gamecore/Interface/Game/HudPanels.h"
+#include "gamecore/Interface/Game/MapDialog.h"
 #include "gamecore/Interface/Game/ScreenDisplayDialog.h"
 #include "gamecore/Interface/Hero/HeroSkillsControl.h"
 #include "gamecore/Interface/Hero/HeroSkillsPage.h"
@@ -197,8 +198,8 @@ CInterfaceSetWriter DemoSet()
     set.AddTemplate(T_NUMBERS, 0, {TextLook(0, nNumbers, WHITE)});
     set.AddTemplate(T_TEXT_STYLES, 0, {TextLook(0, nSans, WHITE), TextLook(1, nBold, 0xFFFFE080),
                                        TextLook(2, nMono, 0xFFC0C0C0), TextLook(3, nNumbers, 0xFFFF4040)});
-    // The screen display covers the whole screen over the world, and the exit slide show's pictures cover
-    // it all: neither has a panel of its own.
+    // The screen display covers the whole screen over the world, the exit slide show's pictures cover it
+    // all and the round map draws its own disc: none has a panel of its own.
     set.AddTemplate(T_HUD_DIALOG, 0, {TextLook(0, nSans, WHITE)});
     // The hero's bars: each a fill that the HUD cuts to the value, with the numbers over it. The HUD cuts
     // the look's first quad, so the fill is one stretched quad, never a row of tiles.
@@ -226,6 +227,8 @@ CInterfaceSetWriter DemoSet()
     std::sort(arrHudItems.begin(), arrHudItems.end(), [](const auto& a, const auto& b) { return a.nItemId < b.nItemId; });
     set.AddDialogDefines(SCREEN_DISPLAY_TEMPLATE, T_HUD_DIALOG, arrHudItems);
     set.AddDialogDefines(MAIN_MENU_SLIDE_SHOW, T_HUD_DIALOG, {});
+    // The round map is its disc and its buttons: the corners of its square show the world.
+    set.AddDialogDefines(MAP_DIALOG_TEMPLATE, T_HUD_DIALOG, {});
     // The skills page: each skill button shows its own picture of the numbered series and each level
     // icon the picture of its skill's level (dimmed while it cannot be raised).
     const int16_t nSkillButtons = int16_t(set.AddTexture(DEMO_SKILL_BUTTON_PICTURE));

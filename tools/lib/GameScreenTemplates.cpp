@@ -180,8 +180,8 @@ void AlchemyFormulaEditor(CScreenWriter& screen)
     screen.End();
 }
 
-// The round map of the screen's top-right corner (its picture covers the whole dialog) with its zoom and
-// close buttons along the foot.
+// The round map of the screen's top-right corner (its disc fills the square of the dialog, whose corners
+// show the world) with its zoom and close buttons along the foot.
 void MapScreen(CScreenWriter& screen)
 {
     screen.Begin(MAP_DIALOG_TEMPLATE, 824, 0, 200, 200);

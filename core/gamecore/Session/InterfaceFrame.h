@@ -51,6 +51,9 @@ public:
     // After a screen-mode change in a game: the round map and the command bar come back when they went,
     // and a film in front is closed.
     virtual void RestoreInterfaceDialogs() {}
+    // A pad plugged in or pulled out switched the pad mode on or off: the game's panels are built again
+    // from the templates of the new mode.
+    virtual void OnPadModeChanged() {}
 };
 
 // The installed interface (GetUserInterface) as this part.

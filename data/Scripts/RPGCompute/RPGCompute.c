@@ -564,20 +564,26 @@ int ZC_STDCALL zc_command_70(struct Data* self, int hero, int trial)
     return 1;
 }
 
+/* Points that stand for "cannot be destroyed": a gateway's or a chest's, which no bar should show. */
+#define INDESTRUCTIBLE_POINTS 0x10000000
+
 /* The HUD's line about what the player points at: its name; a target that can be struck and has hit points
-   shows its bars with its points and their maximum (no borrowed points). A gateway or a chest cannot be
-   struck: its points are a stand-in no bar should show. */
+   shows its bars with its points and their maximum (no borrowed points). A unit struck down (a body the
+   hero could search) shows its empty bars, so its line never reads as a living target whose bars are
+   missing. A gateway or a chest cannot be struck: its points are a stand-in no bar should show. */
 int ZC_STDCALL zc_command_77(struct Data* self, int hero, int target, int params, zc_stringW_var* name, int* object,
                              int* points, int* borrowed, int* maximum, zc_stringW_var* info)
 {
-    int most = target && GameObject_N1367((GameObject)target) ? GameObject_N1369((GameObject)target) : 0;
+    int most = target ? GameObject_N1369((GameObject)target) : 0;
+    int alive = target && GameObject_N1367((GameObject)target);
+    int points_left = target ? GameObject_N1370((GameObject)target) : 0;
     (void)self;
     (void)hero;
     (void)params;
     stringW_Append(info, stringW_Value(name, 0));
-    if (most > 0) {
+    if (most > 0 && most != INDESTRUCTIBLE_POINTS && (alive || points_left <= 0)) {
         *object = target;
-        *points = GameObject_N1370((GameObject)target);
+        *points = alive ? points_left : 0;
         *borrowed = 0;
         *maximum = most;
     }

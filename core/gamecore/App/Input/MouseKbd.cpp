@@ -6,6 +6,7 @@
 #include "gamecore/App/Startup/Settings.h"
 #include "gamecore/Interface/Controls/ImeContext.h"
 #include "gamecore/Session/GameInterface.h"
+#include "gamecore/Session/InterfaceFrame.h"
 #include "gamecore/Session/SettingsKey.h"
 #include "platform/clock/HostClock.h"
 #include "platform/window/Clipboard.h"
@@ -121,6 +122,10 @@ CMouseKbd::SPressPos CMouseKbd::s_arrPressPos[INPUT_MOUSE_BUTTONS] = {};
 uint32_t CMouseKbd::s_arrClickTime[INPUT_MOUSE_BUTTONS] = {};
 CMouseKbd::SPressPos CMouseKbd::s_arrClickPos[INPUT_MOUSE_BUTTONS] = {};
 bool CMouseKbd::s_bPadAvailable = false;
+namespace {
+// Pads are followed while "EnablePad" is set, until the player chooses mouse and keyboard.
+bool s_bFollowPads = false;
+} // namespace
 bool CMouseKbd::s_bPadEnabled = true;
 int CMouseKbd::s_nPadIndex = -1;
 SPadState CMouseKbd::s_PadState = {};
@@ -169,6 +174,7 @@ bool CMouseKbd::InitInputDevices(bool bFullScreen, int nScreenWidth, int nScreen
     devices.Open(bEnablePad);
     // The message pump hands every window-system event to the devices before it translates it.
     SetRawWindowEventHook(OfferRawWindowEvent);
+    s_bFollowPads = bEnablePad;
     s_bPadAvailable = false;
     for (int i = 0; bEnablePad && i < INPUT_PAD_SLOTS; ++i)
         s_bPadAvailable = s_bPadAvailable || devices.IsPadConnected(i);
@@ -299,6 +305,8 @@ void CMouseKbd::ClearPadState()
 int CMouseKbd::ReadInput(int nFlags)
 {
     CInputDevices& devices = GetInputDevices();
+    if (FollowPadConnection())
+        GetInterfaceFrame().OnPadModeChanged();
     s_PadState = SPadState();
     if (IsPadActive()) {
         PollPads();
@@ -679,6 +687,39 @@ void CMouseKbd::PollPads()
     }
 }
 
+bool CMouseKbd::FollowPadConnection()
+{
+    if (!s_bFollowPads || !s_bDevicesOpen)
+        return false;
+    CInputDevices& devices = GetInputDevices();
+    bool bConnected = false;
+    for (int i = 0; i < INPUT_PAD_SLOTS; ++i)
+        bConnected = bConnected || devices.IsPadConnected(i);
+    if (bConnected == s_bPadAvailable)
+        return false;
+    const bool bWasActive = IsPadActive();
+    s_bPadAvailable = bConnected;
+    const bool bActive = (s_nInputFlags & INPUT_FLAG_ACTIVE) != 0;
+    if (bActive)
+        devices.EnablePads(IsPadActive());
+    if (!bConnected) {
+        // With the last pad gone the next one plugged in is chosen by its first press, whatever its slot;
+        // the mouse the pad stood in for comes back, and held keys stay held.
+        s_nPadIndex = -1;
+        ClearPadState();
+        if (!devices.HasMouse()) {
+            devices.TakeMouseBack();
+            if (bActive)
+                devices.AcquireMouse(true);
+        }
+    }
+    // A pad in use keeps the game's own cursor; without one the player's cursor setting holds again.
+    SetSystemCursorMode(GetCurrentSettings().m_nHardwareCursor != 0 && !IsPadActive());
+    if (!bConnected && s_bSystemCursor && bActive)
+        ClipCursorToWindow(true);
+    return IsPadActive() != bWasActive;
+}
+
 void CMouseKbd::ApplyDeadZones(SPadState& state)
 {
     if (std::abs(state.m_nThumbLX) < s_nLeftDeadZone && std::abs(state.m_nThumbLY) < s_nLeftDeadZone)
@@ -899,6 +940,7 @@ void CMouseKbd::DisablePad()
     const bool bWasAvailable = s_bPadAvailable;
     s_bPadEnabled = false;
     s_bPadAvailable = false;
+    s_bFollowPads = false;
     if (bWasAvailable && bActive)
         GetInputDevices().EnablePads(false);
     ClearPadState();
@@ -968,6 +1010,7 @@ void CMouseKbd::ResetState()
     s_arrPressedKeys.RemoveAll();
     ClearButtonState();
     s_bPadAvailable = false;
+    s_bFollowPads = false;
     s_bPadEnabled = true;
     s_nPadIndex = -1;
     ClearPadState();

@@ -155,6 +155,7 @@ public:
     static SPressPos s_arrPressPos[INPUT_MOUSE_BUTTONS];
     static uint32_t s_arrClickTime[INPUT_MOUSE_BUTTONS];
     static SPressPos s_arrClickPos[INPUT_MOUSE_BUTTONS];
+    // A pad is connected while "EnablePad" is set and the player has not chosen mouse and keyboard.
     static bool s_bPadAvailable;
     static bool s_bPadEnabled;
     static int s_nPadIndex;
@@ -187,6 +188,8 @@ private:
     static void ClearPadState();
     static void ClearButtonState();
     static void PollPads();
+    // Follows pads plugged in and pulled out; true when that changed whether the pad is active.
+    static bool FollowPadConnection();
     static void UpdateRumble();
     static void ReadSystemCursor();
     // The pointer at a pixel of the screen, held in eighths.

@@ -46,6 +46,7 @@
 #include "gamecore/Session/ParamFile.h"
 #include "gamecore/Session/ParamsInfo.h"
 #include "platform/window/AppWindow.h"
+#include "platform/window/VirtualPad.h"
 
 #include <SDL2/SDL.h>
 
@@ -822,6 +823,43 @@ EStepState KeyCommand(SPlayStep& step)
     return Done(step, bUp ? "released" : "held");
 }
 
+// pad plug, pad unplug: a pad plugged in or pulled out, answered once the game uses it or has let it go;
+// pad press NAME, pad release NAME, pad NAME (pressed in one frame, released in the next): a button or
+// trigger of it by the window system's name ("a", "start", "dpup", "lefttrigger"), answered once the
+// game's pad state shows it held or all let go.
+EStepState PadCommand(SPlayStep& step)
+{
+    static CVirtualPad s_pad;
+    const std::string strWhat = step.m_arrWords.size() > 1 ? step.m_arrWords[1] : std::string();
+    const SPadState& state = CMouseKbd::s_PadState;
+    const bool bHeld = state.m_nButtons || state.m_nLeftTrigger || state.m_nRightTrigger;
+    if (strWhat == "plug" || strWhat == "unplug") {
+        const bool bPlug = strWhat == "plug";
+        std::string strError;
+        if (step.m_nPhase++ == 0 && bPlug && !s_pad.Plug(strError))
+            return Fail(step, "no pad could be plugged in (pads switched on?): " + strError);
+        if (step.m_nPhase == 1 && !bPlug)
+            s_pad.Unplug();
+        return CMouseKbd::IsPadActive() == bPlug ? Done(step, bPlug ? "the game uses the pad" : "no pad in use")
+                                                 : STEP_WAITING;
+    }
+    const std::string strName = step.m_arrWords.size() > 2 ? step.m_arrWords[2] : strWhat;
+    const bool bDown = strWhat != "release", bUp = strWhat != "press";
+    if (step.m_nPhase == 0) {
+        if (!s_pad.Set(strName, bDown))
+            return Fail(step, s_pad.IsPlugged() ? "unknown pad button \"" + strName + "\"" : "no pad plugged in");
+        step.m_nPhase = bDown ? 1 : 2;
+        return STEP_WAITING;
+    }
+    if (step.m_nPhase == 1 && bHeld && bUp) {
+        s_pad.Set(strName, false);
+        step.m_nPhase = 2;
+    }
+    if (step.m_nPhase == 1)
+        return bHeld ? Done(step, "held") : STEP_WAITING;
+    return bHeld ? STEP_WAITING : Done(step, "released");
+}
+
 // type <text>: each character as a keyboard gives it, its key pressed, its text and its key released,
 // one character a frame.
 EStepState TypeCommand(SPlayStep& step)
@@ -1299,7 +1337,7 @@ const SPlayCommand PLAY_COMMANDS[] = {
     {"click", ClickCommand},     {"drag", DragCommand},       {"wheel", WheelCommand},
     {"look", LookCommand},       {"strike", StrikeCommand},   {"nudge", NudgeCommand},
     {"key", KeyCommand},         {"keydown", KeyCommand},     {"keyup", KeyCommand},       {"tap", KeyCommand},
-    {"type", TypeCommand},       {"wait", WaitCommand},       {"print", PrintCommand},
+    {"pad", PadCommand},         {"type", TypeCommand},       {"wait", WaitCommand},       {"print", PrintCommand},
     {"console", ConsoleCommand}, {"quit", QuitCommand},
 };
 

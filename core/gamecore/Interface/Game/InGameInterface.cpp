@@ -383,6 +383,16 @@ void CInGameInterface::RestoreInterfaceDialogs()
     CloseTopModalDialog();
 }
 
+void CInGameInterface::OnPadModeChanged()
+{
+    // The screen display, the map and the command bar are laid out for the pad or the mouse when they
+    // are made: made again, they take the new mode's templates and places, with the same texts.
+    if (!m_pScreenDisplay)
+        return;
+    CloseScreenDisplay();
+    UpdateScreenDisplay();
+}
+
 void CInGameInterface::CloseLockedDialogs()
 {
     ::CloseLockedDialogs();

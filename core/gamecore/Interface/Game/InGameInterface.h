@@ -58,6 +58,7 @@ public:
     void ResetAfterGame() override;
     void NotifyAllDialogs(int bRestored) override;
     void RestoreInterfaceDialogs() override;
+    void OnPadModeChanged() override;
     void CloseLockedDialogs() override;
     void RefreshForGame(int) override {}
     void ProcessHudInput() override {}

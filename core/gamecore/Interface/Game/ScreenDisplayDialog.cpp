@@ -481,6 +481,11 @@ void CScreenDisplayDialog::PlaceMessages()
         }
     const SInterfaceRect rcSafe = ComputeSafeArea();
     const int nLine = GetLineHeight();
+    // The pad's command bar hangs from the hero's bars down the left edge the lines start at: the list's
+    // oldest place, two lines below its top, is right below the bar, so no line runs over its slots and
+    // the newest stays above the line about the target in the bottom-left corner.
+    if (CCommandsDialog* pBar = GetCommandBar(); pBar && pBar->IsVisible() && IsInterfacePadInUse())
+        nTop = std::max(nTop, pBar->GetRect().bottom - 2 * nLine);
     // The newest line sits one line below the list's oldest place.
     int y = nTop + nLine * (PresentationVars().ScreenDisplayLineLimit + 1);
     for (auto it = m_arrMessages.rbegin(); it != m_arrMessages.rend(); ++it, y -= nLine)

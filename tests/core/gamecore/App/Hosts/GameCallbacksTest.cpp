@@ -22,6 +22,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/window/InputDevices.h"
 #include "platform/window/InputKeyCodes.h"
+#include "platform/window/VirtualPad.h"
 #include "platform/window/VideoSystem.h"
 #include "tools/lib/CameraTrackWriter.h"
 #include "core/gamecore/Interface/Game/KeyCommandNotes.h"
@@ -148,15 +149,51 @@ void PushSdlKey(SDL_Scancode eScancode, bool bDown)
     ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
+// The game's input route as the window system feeds it, for one scope: video started, the settings open
+// (pads switched on when asked), the game's callbacks and a recording interface installed, the input
+// devices open; all put back as they were when it goes.
+class CRecordedInputRoute {
+public:
+    explicit CRecordedInputRoute(bool bPads)
+    {
+        m_bVideo = StartVideo();
+        GetRegistryStore().Open("", "");
+        if (bPads)
+            OpenSettingsKey("Interface").WriteDword("EnablePad", 1);
+        m_pPreviousGame = SetGameInterface(&m_game);
+        m_pPreviousUi = SetUserInterface(&m_recorder);
+        m_bOpen = m_bVideo && CMouseKbd::InitInputDevices(false, 800, 600);
+    }
+    ~CRecordedInputRoute()
+    {
+        CMouseKbd::DoneInputDevices();
+        CMouseKbd::ResetState();
+        SetUserInterface(m_pPreviousUi);
+        SetGameInterface(m_pPreviousGame);
+        GetRegistryStore().Close();
+        if (m_bVideo)
+            StopVideo();
+    }
+    CRecordedInputRoute(const CRecordedInputRoute&) = delete;
+    CRecordedInputRoute& operator=(const CRecordedInputRoute&) = delete;
+
+    bool IsOpen() const { return m_bOpen; }
+    CInputRecorder& Recorder() { return m_recorder; }
+
+private:
+    CGameInterface m_game;
+    CInputRecorder m_recorder;
+    IGameInterface* m_pPreviousGame = nullptr;
+    IUserInterface* m_pPreviousUi = nullptr;
+    bool m_bVideo = false;
+    bool m_bOpen = false;
+};
+
 TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMessages)
 {
-    ASSERT_TRUE(StartVideo());
-    GetRegistryStore().Open("", "");
-    CGameInterface game;
-    CInputRecorder recorder;
-    IGameInterface* pPreviousGame = SetGameInterface(&game);
-    IUserInterface* pPreviousUi = SetUserInterface(&recorder);
-    ASSERT_TRUE(CMouseKbd::InitInputDevices(false, 800, 600));
+    CRecordedInputRoute route(false);
+    ASSERT_TRUE(route.IsOpen());
+    CInputRecorder& recorder = route.Recorder();
 
     // The dialogs see every message first; in a running game what they leave goes to the key commands
     // and the HUD.
@@ -186,13 +223,61 @@ TEST(GameInterfaceInput, EventsInTheWindowSystemQueueReachTheInterfaceAsInputMes
     EXPECT_EQ(recorder.m_arrSeen[3].m_nMessage, WM_KEYUP);
     EXPECT_EQ(recorder.m_arrSeen[3].m_nFirstWord, SCAN_CODE_A);
     EXPECT_TRUE(recorder.m_arrSeen[3].m_bInGame);
+}
 
-    CMouseKbd::DoneInputDevices();
-    CMouseKbd::ResetState();
-    SetUserInterface(pPreviousUi);
-    SetGameInterface(pPreviousGame);
-    GetRegistryStore().Close();
-    StopVideo();
+// A pad plugged in while the game runs is used without a restart; pulled out, it gives back the mouse it
+// stood in for and leaves the keys held as they were. Its arrival and departure come as the window
+// system's events.
+TEST(GameInterfaceInput, APadPluggedInLaterIsUsedAndOnePulledOutGivesTheMouseBack)
+{
+    CRecordedInputRoute route(true);
+    ASSERT_TRUE(route.IsOpen());
+    CInputRecorder& recorder = route.Recorder();
+    const auto ReadPass = [] {
+        ASSERT_EQ(PumpMessages(), 1);
+        ASSERT_EQ(CMouseKbd::ReadInput(0), 0);
+    };
+    const auto Seen = [&recorder](int nMessage, int nFirstWord) {
+        return std::any_of(recorder.m_arrSeen.begin(), recorder.m_arrSeen.end(), [&](const auto& seen) {
+            return seen.m_nMessage == nMessage && (nFirstWord < 0 || seen.m_nFirstWord == nFirstWord);
+        });
+    };
+    ReadPass();
+    EXPECT_FALSE(CMouseKbd::IsPadActive()) << "no pad at the start";
+
+    CVirtualPad pad;
+    std::string strError;
+    ASSERT_TRUE(pad.Plug(strError)) << strError;
+    ReadPass();
+    EXPECT_TRUE(CMouseKbd::IsPadActive());
+    // The player takes the pad: the mouse goes. A press of A reaches the interface.
+    CMouseKbd::UsePadWithoutMouse();
+    PushSdlKey(SDL_SCANCODE_A, true);
+    ASSERT_TRUE(pad.Set("a", true));
+    ReadPass();
+    constexpr int PAD_A = 10, PAD_B = 11, SCAN_CODE_A = 30;
+    EXPECT_TRUE(Seen(WM_PADBUTTONDOWN, PAD_A));
+
+    pad.Unplug();
+    ReadPass();
+    EXPECT_FALSE(CMouseKbd::IsPadActive());
+    EXPECT_NE(CMouseKbd::s_arrKeys[SCAN_CODE_A] & 0x80, 0) << "the key held stays held";
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = SDL_PRESSED;
+    ASSERT_EQ(SDL_PushEvent(&button), 1);
+    ReadPass();
+    EXPECT_TRUE(Seen(WM_LBUTTONDOWN, -1)) << "the mouse is back";
+
+    // Plugged in again, the pad is chosen anew by its first press.
+    ASSERT_TRUE(pad.Plug(strError)) << strError;
+    ReadPass();
+    EXPECT_TRUE(CMouseKbd::IsPadActive());
+    ASSERT_TRUE(pad.Set("b", true));
+    ReadPass();
+    EXPECT_TRUE(Seen(WM_PADBUTTONDOWN, PAD_B));
+    pad.Unplug();
 }
 
 } // namespace

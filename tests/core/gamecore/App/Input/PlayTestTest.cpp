@@ -305,6 +305,43 @@ TEST_F(PlayTest, NewGameFromTheMainScreenRunsTheCampaignWithTheHudUp)
     }));
 }
 
+// A pad plugged in during a game is used at once: the command bar becomes the pad's ring below the hero's
+// bars; pulled out, the bar goes back along the bottom and the keyboard's keys work again.
+TEST_F(PlayTest, APadPluggedInDuringAGameIsUsedAndPulledOutGivesTheGameBackToTheKeys)
+{
+    std::ofstream(Home() / "config" / "quellmoor" / "settings.hive", std::ios::app)
+        << "[Software\\Ostrel Works\\Quellmoor\\Interface]\n\"EnablePad\" dword 1\n";
+    PlayScenario(InTheCampaign({
+        {"print control 2700", "control 2700 on CCommandsDialog .* at [0-9]+ [5-7][0-9][0-9] .*"},
+        {"pad plug"},
+        {"print control 2700", "control 2700 on CCommandsDialog .* at [0-9]+ [12][0-9][0-9] .*"},
+        {"pad a"},
+        {"pad unplug"},
+        {"print control 2700", "control 2700 on CCommandsDialog .* at [0-9]+ [5-7][0-9][0-9] .*"},
+        {"key F1"},
+        {"wait screen CHeroDialog"},
+    }));
+}
+
+// Struck down, the archers' training dummy lies as a body the hero could search: the line about it shows
+// its bars emptied, not its name alone as if its bars were missing.
+TEST_F(PlayTest, TheLineAboutAStruckDownDummyShowsItsEmptyBars)
+{
+    PlayScenario(InTheCampaign({
+        {"wait object dead:Dummy Dummy at .* hit points 0/120 .*"},
+        {"wait hud hud says \"Training dummy\" target bars 0/120"},
+    }));
+}
+
+// The round map is a disc: the world shows in the corners of its square, where its panel hid a knight.
+TEST_F(PlayTest, TheWorldShowsInTheCornersOfTheRoundMap)
+{
+    PlayScenario(InTheCampaign({
+        {"print screens", "screens .*CMapDialog.*"},
+        {"wait pixel 965 85 pixel 965 85 colour (1[5-9][0-9]|2[0-5][0-9]) (1[5-9][0-9]|2[0-5][0-9]) (1[5-9][0-9]|2[0-5][0-9])"},
+    }));
+}
+
 // The scripted demo plays its campaign in place of the front end: no player selection stands over its
 // world.
 TEST_F(PlayTest, TheDemoShowsItsWorldWithoutThePlayerSelection)

@@ -48,6 +48,29 @@ protected:
         CControlsTest::TearDown();
     }
     CStaticEx* Item(int nId) { return dynamic_cast<CStaticEx*>(m_pDialog->GetDlgItem(nId)); }
+    // The demo's dialog templates, written by its tool into the folder.
+    static void LoadDemoTemplates(const CTempDir& dir)
+    {
+        std::string strError;
+        ASSERT_TRUE(WriteDemoInterface(dir.Path().string(), strError)) << strError;
+        CSFile script, header;
+        ASSERT_TRUE(script.OpenFile(dir.File("Interface/Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
+        ASSERT_TRUE(header.OpenFile(dir.File("Interface/DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
+        LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
+    }
+    // A screen of that size with the interface's scale for it; back to the fixture's screen.
+    static void UseScreen(int nWidth, int nHeight)
+    {
+        SetInterfaceScreenSize(nWidth, nHeight, 0);
+        float sx = 1.0f, sy = 1.0f;
+        ComputeInterfaceScale(nWidth, nHeight, SInterfaceScaleSettings(), sx, sy);
+        SetInterfaceScale(sx, sy);
+    }
+    static void UseFixtureScreen()
+    {
+        SetInterfaceScale(1.0f, 1.0f);
+        SetInterfaceScreenSize(1024, 768, 0);
+    }
     std::vector<CSStringW> MessageTexts()
     {
         std::vector<CSStringW> arrTexts;
@@ -398,14 +421,7 @@ TEST_F(ScreenDisplayDialogTest, AStillWorldsDisplayHasOnlyItsTexts)
 TEST_F(ScreenDisplayDialogTest, TheDemosHudStaysInTheSafeAreaAtEveryResolutionWithAndWithoutAPad)
 {
     const CTempDir dir;
-    std::string strError;
-    ASSERT_TRUE(WriteDemoInterface(dir.Path().string(), strError)) << strError;
-    {
-        CSFile script, header;
-        ASSERT_TRUE(script.OpenFile(dir.File("Interface/Dialogs.rc").c_str(), STREAM_READ | STREAM_TEXT));
-        ASSERT_TRUE(header.OpenFile(dir.File("Interface/DialogsResource.h").c_str(), STREAM_READ | STREAM_TEXT));
-        LoadDialogTemplatesFrom(script, "Dialogs.rc", header);
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadDemoTemplates(dir));
     const CDialogResource* pBarTemplate = FindDialogTemplate(COMMAND_BAR_TEMPLATE);
     ASSERT_NE(pBarTemplate, nullptr);
     const int HUD_ITEMS[] = {HUD_HERO_FRAME,   HUD_HERO_FRAME2,      HUD_HERO_LOWER,       HUD_HERO_MAGIC,
@@ -418,10 +434,7 @@ TEST_F(ScreenDisplayDialogTest, TheDemosHudStaysInTheSafeAreaAtEveryResolutionWi
     for (const auto [nWidth, nHeight] : {std::pair{800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}}) {
         for (const int bPad : {0, 1}) {
             SCOPED_TRACE(std::to_string(nWidth) + "x" + std::to_string(nHeight) + (bPad ? " with a pad" : ""));
-            SetInterfaceScreenSize(nWidth, nHeight, 0);
-            float sx = 1.0f, sy = 1.0f;
-            ComputeInterfaceScale(nWidth, nHeight, SInterfaceScaleSettings(), sx, sy);
-            SetInterfaceScale(sx, sy);
+            UseScreen(nWidth, nHeight);
             m_host.m_bPad = bPad;
             CRef<CScreenDisplayDialog> pDisplay = OpenScreenDisplay();
             ASSERT_TRUE(pDisplay);
@@ -443,8 +456,44 @@ TEST_F(ScreenDisplayDialogTest, TheDemosHudStaysInTheSafeAreaAtEveryResolutionWi
         }
     }
     m_host.m_bPad = 0;
-    SetInterfaceScale(1.0f, 1.0f);
-    SetInterfaceScreenSize(1024, 768, 0);
+    UseFixtureScreen();
+    UnloadDialogTemplates();
+}
+
+// With a pad the command bar hangs from the hero's bars down the screen's left edge, where the message
+// lines start: the demo's full list of lines runs below it, none over its slots, and stays above the
+// line about the target and its bars in the bottom-left corner.
+TEST_F(ScreenDisplayDialogTest, WithAPadTheDemosMessageLinesKeepOffTheCommandBar)
+{
+    const CTempDir dir;
+    ASSERT_NO_FATAL_FAILURE(LoadDemoTemplates(dir));
+    CScreenMessages messages;
+    for (int i = 0; i < CScreenMessages::MAX_LINES; ++i)
+        messages.Add(W(("Line " + std::to_string(i)).c_str()), 0);
+    m_host.m_bPad = 1;
+    for (const auto& [nWidth, nHeight] : {std::pair{800, 600}, {1024, 768}, {1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(nWidth) + "x" + std::to_string(nHeight));
+        UseScreen(nWidth, nHeight);
+        CRef<CScreenDisplayDialog> pDisplay = OpenScreenDisplay();
+        ASSERT_TRUE(pDisplay);
+        ShowCommandBar(false);
+        ASSERT_NE(GetCommandBar(), nullptr);
+        const SInterfaceRect rcBar = GetCommandBar()->GetRect();
+        pDisplay->SetHudText(W("Training dummy"), 0);
+        pDisplay->ShowMessages(messages.GetLines());
+        pDisplay->Tick(1);
+        ASSERT_EQ(int(pDisplay->GetMessageItems().size()), CScreenMessages::MAX_LINES);
+        const int nTargetLineTop = pDisplay->GetDlgItem(SCREEN_ITEM_HUD_TEXT)->GetRect().top;
+        for (CInterfaceItem* pLine : pDisplay->GetMessageItems()) {
+            const SInterfaceRect rc = pLine->GetRect();
+            EXPECT_GE(rc.top, rcBar.bottom) << "a line at " << rc.top << " over the bar down to " << rcBar.bottom;
+            EXPECT_LE(rc.bottom, nTargetLineTop) << "a line at " << rc.top << " over the line about the target";
+        }
+        CloseCommandBar();
+        pDisplay->DestroyWindow();
+    }
+    m_host.m_bPad = 0;
+    UseFixtureScreen();
     UnloadDialogTemplates();
 }
 
