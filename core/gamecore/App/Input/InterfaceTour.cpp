@@ -29,6 +29,7 @@
 #include "gamecore/Interface/Online/ChatLog.h"
 #include "gamecore/Interface/Online/OnlineDialogKinds.h"
 #include "gamecore/Interface/Widgets/ItemsListControlToolTip.h"
+#include "gamecore/Session/OnlineService.h"
 #include "gamecore/Session/ParamsInfo.h"
 
 #include <cstdio>
@@ -76,6 +77,14 @@ bool TownChoiceShows()
     return CurrentMenuDialogType() == DIALOG_KIND_SELECT_ZN_CHANNEL_LEVEL;
 }
 
+// The town's game runs with its hero: the online service grants a town in its own time, and the town's
+// game loads after that.
+bool TownGameShows()
+{
+    return GetOnlineService().IsInGameChannel() && GetSession().m_bGameRunning && GetLocalHero() &&
+           !GetCurrentMainMenuDialog();
+}
+
 // An item cell's tool-tip is up with its text laid out: it opens once the pointer has rested on the cell
 // for the tip's delay, which the interface clock counts, not the tour's turns.
 bool ItemToolTipShows()
@@ -118,7 +127,7 @@ const SInterfaceTourStop TOUR_STOPS[] = {
     {"NetworkCharacter", 314},
     {"NetworkCharacterMade", 322},
     {"TownChoice", 332},
-    {"Town", 345},
+    {"Town", 345, TownGameShows},
     {"TownChatLine", 351},
     {"TownChat", 358, ChatWindowShowsALine},
     {"TownMenu", 366},
@@ -135,6 +144,8 @@ struct STourState {
     int m_nNextStop = 0;
     int m_nScreensSaved = 0;
     int m_nRecordsApplied = 0;
+    // Frames in a row in which the tour stood still, waiting for something it needs before it goes on.
+    int m_nStillFrames = 0;
     // Of the screens' names and the front-end dialog each showed: the same input takes the same path.
     uLong m_nPathChecksum = crc32(0, nullptr, 0);
     std::vector<SCaptureRecord> m_arrRecords;
@@ -269,6 +280,34 @@ bool WaitingForFilm()
     return IsVideoCutsceneRunning() || dynamic_cast<CIntroDialog*>(GetCurrentMainMenuDialog()) != nullptr;
 }
 
+// Frames the tour may stand still in a row before it gives up: a wait that never ends (a screen that
+// never shows, a service that never answers) would otherwise keep the run going for ever.
+constexpr int TOUR_STILL_FRAME_LIMIT = 20000;
+
+// What the tour waits for before its next turn, or null when nothing holds it.
+const char* TourWait()
+{
+    if (WaitingForOnlineService())
+        return "the online service";
+    if (WaitingForLocalHero())
+        return "the hero's walk";
+    if (WaitingForFilm())
+        return "the end of a film";
+    return nullptr;
+}
+
+// The tour stands still this frame, waiting for szWhat; past the limit it says so and ends the run
+// without its summary.
+void StandStill(STourState& tour, const std::string& strWhat)
+{
+    if (++tour.m_nStillFrames <= TOUR_STILL_FRAME_LIMIT)
+        return;
+    tour.m_bRunning = false;
+    std::fprintf(stderr, "Quellmoor: the tour stops at its turn %d: still waiting for %s after %d frames.\n", tour.m_nTurn,
+                 strWhat.c_str(), TOUR_STILL_FRAME_LIMIT);
+    GetSession().m_nQuitCode = QUIT_CODE;
+}
+
 // The next screen once its turn has come; null before, and after the last screen.
 const SInterfaceTourStop* DueStop(const STourState& tour)
 {
@@ -382,17 +421,24 @@ bool StartInterfaceTour()
 void TickInterfaceTour()
 {
     STourState& tour = Tour();
-    if (!tour.m_bRunning || WaitingForOnlineService() || WaitingForLocalHero() || WaitingForFilm())
+    if (!tour.m_bRunning)
         return;
+    if (const char* szWait = TourWait()) {
+        StandStill(tour, szWait);
+        return;
+    }
     // A screen that waits for what it shows keeps its turn: no later input goes out meanwhile.
     if (!DueStop(tour))
         ApplyNextTurn(tour);
     if (const SInterfaceTourStop* pStop = DueStop(tour)) {
-        if (pStop->m_pfnShows && !pStop->m_pfnShows())
+        if (pStop->m_pfnShows && !pStop->m_pfnShows()) {
+            StandStill(tour, std::string("the screen ") + pStop->m_szScreen);
             return;
+        }
         TakeTourScreen(pStop->m_szScreen);
         ++tour.m_nNextStop;
     }
+    tour.m_nStillFrames = 0;
     if (tour.m_nNextStop < int(std::size(TOUR_STOPS)))
         return;
     tour.m_bRunning = false;
