@@ -290,7 +290,7 @@ const char* TourWait()
     if (WaitingForOnlineService())
         return "the online service";
     if (WaitingForLocalHero())
-        return "the hero's walk";
+        return "the hero's order";
     if (WaitingForFilm())
         return "the end of a film";
     return nullptr;
