@@ -214,6 +214,31 @@ std::string HeroScreenPartner()
     return {};
 }
 
+// The hero screen shows the partner of the hero's last interaction beside the hero.
+bool HeroScreenShowsTrader()
+{
+    return HeroScreenPartner() == "Trader";
+}
+
+bool HeroScreenShowsChest()
+{
+    return HeroScreenPartner() == "Chest";
+}
+
+// A turn whose input needs what the turns before it opened: the context key's trade or storage opens
+// its screen a few world turns after the key, which on a loaded machine come after the input's turn,
+// so that turn's records go out only once the screen shows.
+struct STourGate {
+    int m_nTurn;
+    bool (*m_pfnOpen)();
+    const char* m_szWhat;
+};
+
+const STourGate TOUR_GATES[] = {
+    {153, HeroScreenShowsTrader, "the trader's goods"},
+    {170, HeroScreenShowsChest, "the chest's contents"},
+};
+
 // The open hero screen's figures as the player reads them: the hero's gold, and the pieces the page
 // beside the hero lists (a shop's goods, a chest's contents; -1 without such a page).
 struct SHeroScreenFigures {
@@ -306,6 +331,15 @@ void StandStill(STourState& tour, const std::string& strWhat)
     std::fprintf(stderr, "Quellmoor: the tour stops at its turn %d: still waiting for %s after %d frames.\n", tour.m_nTurn,
                  strWhat.c_str(), TOUR_STILL_FRAME_LIMIT);
     GetSession().m_nQuitCode = QUIT_CODE;
+}
+
+// The gate of the tour's next turn while what it needs does not show yet; null otherwise.
+const STourGate* ClosedGate(const STourState& tour)
+{
+    for (const STourGate& gate : TOUR_GATES)
+        if (gate.m_nTurn == tour.m_nTurn + 1 && !gate.m_pfnOpen())
+            return &gate;
+    return nullptr;
 }
 
 // The next screen once its turn has come; null before, and after the last screen.
@@ -428,8 +462,13 @@ void TickInterfaceTour()
         return;
     }
     // A screen that waits for what it shows keeps its turn: no later input goes out meanwhile.
-    if (!DueStop(tour))
+    if (!DueStop(tour)) {
+        if (const STourGate* pGate = ClosedGate(tour)) {
+            StandStill(tour, pGate->m_szWhat);
+            return;
+        }
         ApplyNextTurn(tour);
+    }
     if (const SInterfaceTourStop* pStop = DueStop(tour)) {
         if (pStop->m_pfnShows && !pStop->m_pfnShows()) {
             StandStill(tour, std::string("the screen ") + pStop->m_szScreen);
