@@ -34,11 +34,9 @@ public:
         EngineVars() = SEngineVariables();
         UninstallLevelModules();
         ReleaseAllEffects();
-        // The modules release their device resources (fonts, queries) while their hooks are still set;
-        // the next benchmark's engine would otherwise free them again through a device that is gone.
+        // The modules release their device resources (fonts, queries) with the interface, which takes
+        // their hooks off: the next benchmark's engine does not free them again through a device that is gone.
         c_D3DINTERFACE::Destroy();
-        for (int i = 0; i < DEVICE_MODULES; ++i)
-            SetDeviceModuleHooks(EDeviceModule(i), {});
     }
     CGlEngine(const CGlEngine&) = delete;
     CGlEngine& operator=(const CGlEngine&) = delete;

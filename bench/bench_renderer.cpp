@@ -62,8 +62,6 @@ public:
         DestroyRawMesh(m_mesh);
         m_pEffect.reset();
         c_D3DINTERFACE::Destroy();
-        for (int i = 0; i < DEVICE_MODULES; ++i)
-            SetDeviceModuleHooks(EDeviceModule(i), {});
         SetGfxDeviceFactory(nullptr);
     }
 

@@ -115,9 +115,10 @@ function(quellmoor_test_compile_options target)
 endfunction()
 
 # One test executable per library: every *Test.cpp below the given test folders, with the common test
-# helpers COMMON (testcommon unless named).
+# helpers COMMON (testcommon unless named). Its tests run a suite to a process, but for the suites ALONE
+# names (regular expressions of suite names), which run a case to a process (cmake/SuiteTests.cmake).
 function(quellmoor_tests name)
-  cmake_parse_arguments(ARG "" "COMMON" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COMMON" "DIRS;LIBS;ALONE" ${ARGN})
   if(NOT ARG_COMMON)
     set(ARG_COMMON testcommon)
   endif()
@@ -140,5 +141,5 @@ function(quellmoor_tests name)
   quellmoor_test_compile_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_COMMON} GTest::gmock GTest::gtest_main)
   quellmoor_link_whole(${name} ${ARG_LIBS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  quellmoor_suite_tests(${name} ALONE ${ARG_ALONE})
 endfunction()

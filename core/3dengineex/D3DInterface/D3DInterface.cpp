@@ -12,9 +12,11 @@
 #include "platform/gfx/GlGfxDevice.h"
 #include "platform/gfx/NullGfxDevice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 // What the calibration finds on the GL device layer, whose texel centres the position offsets 0 meet: a
@@ -301,6 +303,9 @@ void c_D3DINTERFACE::Destroy()
     ThreadFree(pSelf->m_pScratch2);
     delete pSelf;
     s_pInterface = nullptr;
+    // The rows were set for this interface: the next one must not update or free, through its own
+    // device, the modules of this one.
+    std::fill(std::begin(s_arrModules), std::end(s_arrModules), SDeviceModuleHooks());
 }
 
 // ---- frame ----

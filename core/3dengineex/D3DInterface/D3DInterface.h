@@ -24,7 +24,7 @@ class c_D3DCUBEMAP;
 
 // The engine modules the interface drives in fixed orders at start, every frame, on device loss and
 // reset, and at shutdown. A module that is built sets its row (SetDeviceModuleHooks); empty rows are
-// skipped.
+// skipped; the interface's Destroy empties every row after the modules' destroy steps.
 enum EDeviceModule {
     MODULE_SHADER_MANAGER, MODULE_FONTS, MODULE_USER_INTERFACE, MODULE_RENDERER, MODULE_MESH_MANAGER,
     MODULE_WATER, MODULE_PARTICLES, MODULE_LEVEL_MANAGER, MODULE_TERRAINS, MODULE_ENTITIES, MODULE_EFFECTS,

@@ -89,7 +89,14 @@ void SetLogFolder(const char* szFolder)
         if (nLength > 1 && s_szLogFolder[nLength - 1] == '/')
             s_szLogFolder[nLength - 1] = 0;
     }
+    // Every log follows the folder: each starts anew there with its next line.
     s_szDebugLogPath[0] = 0;
+    s_szMissingTexturePath[0] = 0;
+    for (FILE** ppFile : {&s_pTraceFile, &s_pTraceErrorFile}) {
+        if (*ppFile)
+            std::fclose(*ppFile);
+        *ppFile = nullptr;
+    }
 }
 
 void LogMissingTexture(const char* szName)

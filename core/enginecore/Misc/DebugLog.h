@@ -5,7 +5,7 @@
 // missing-texture log and the two trace logs. They are written only into the log folder (none before it
 // is set) and where the flags of ErrorReport.h allow; a log that cannot be opened is skipped silently.
 
-// Sets the folder of the logs (one trailing separator dropped); the next report starts a new debug log.
+// Sets the folder of the logs (one trailing separator dropped); each log's next line starts it anew there.
 void SetLogFolder(const char* szFolder);
 // Appends "Missing texture: [name]" to the missing-texture log when s_bEnableLog is set.
 void LogMissingTexture(const char* szName);

@@ -255,6 +255,10 @@ void KeepReport(const char* szMessage)
 
 TEST(EnetPeerTransport, APeerOfAnotherApplicationIsRefused)
 {
+    {
+        std::lock_guard lock(s_reportsMutex);
+        s_arrReports.clear();
+    }
     const PlatformReportFn pfnBefore = PeerReportHook().Set(KeepReport);
     CCollector host, same, other;
     auto pHost = CEnetPeerTransport::Host("127.0.0.1", 0);

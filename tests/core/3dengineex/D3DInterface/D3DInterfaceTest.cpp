@@ -37,12 +37,6 @@ protected:
         }
         m_pInterface->m_pfnOnLostDevice = m_pInterface->m_pfnOnResetDevice = Step<10>;
     }
-    void TearDown() override
-    {
-        for (int i = 0; i < DEVICE_MODULES; ++i)
-            SetDeviceModuleHooks(EDeviceModule(i), {});
-        CNullInterfaceTest::TearDown();
-    }
 };
 
 TEST_F(CDeviceLossTest, ModulesAreReleasedOnceAndRestoredInOrder)
@@ -127,6 +121,22 @@ TEST_F(CInterfaceTest, EverySixtyFifthPresentSweepsUnusedTextures)
     EXPECT_EQ(m_pInterface->GetTextureList().size(), 1u);
     m_pInterface->PresentFrame();
     EXPECT_TRUE(m_pInterface->GetTextureList().empty());
+}
+
+// A module set for one interface goes with it: the next interface neither updates nor destroys it.
+TEST_F(CInterfaceTest, TheNextInterfaceRunsNoneOfTheLastOnesModules)
+{
+    SDeviceModuleHooks hooks;
+    hooks.pfnFrameUpdate = hooks.pfnDestroy = Step<0>;
+    SetDeviceModuleHooks(MODULE_RENDERER, hooks);
+    s_arrSteps.clear();
+    c_D3DINTERFACE::Destroy();
+    EXPECT_EQ(s_arrSteps, std::vector<std::string>{"renderer"});
+    static int s_nWindow;
+    ASSERT_EQ(c_D3DINTERFACE::Create(&s_nWindow, 64, 32, 0), 1);
+    GetD3DInterface()->FrameUpdate(1);
+    c_D3DINTERFACE::Destroy();
+    EXPECT_EQ(s_arrSteps.size(), 1u);
 }
 
 TEST_F(CInterfaceTest, AnisotropyOtherThanOneIsSetBack)

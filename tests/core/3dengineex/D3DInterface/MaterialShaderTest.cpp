@@ -551,10 +551,12 @@ TEST_F(CMaterialShaderTest, TheScenePathSetsTheLevelsFogTheViewportAndAnisotropy
     CreateLevelManager();
     const float fOldAngle1 = EngineVars().GrassAngle1, fOldAngle2 = EngineVars().GrassAngle2;
     const float fOldDetail = EngineSettings().m_fNearDetailDistance;
+    const float fOldObjectDetail = EngineSettings().m_arrScaledDistances[0];
     const int nOldAnisotropy = EngineSettings().m_nMaxAnisotropy;
     EngineVars().GrassAngle1 = 90.0f;
     EngineVars().GrassAngle2 = 0.0f;
     EngineSettings().m_fNearDetailDistance = 300.0f;
+    EngineSettings().m_arrScaledDistances[0] = 500.0f;
     EngineSettings().m_nMaxAnisotropy = 8;
     StartFrame(shader);
     pObject->GetMesh(0)->GetMaterial()->AppendEntry(Entry(pObject->GetMesh(0)));
@@ -589,6 +591,7 @@ TEST_F(CMaterialShaderTest, TheScenePathSetsTheLevelsFogTheViewportAndAnisotropy
     EngineVars().GrassAngle1 = fOldAngle1;
     EngineVars().GrassAngle2 = fOldAngle2;
     EngineSettings().m_fNearDetailDistance = fOldDetail;
+    EngineSettings().m_arrScaledDistances[0] = fOldObjectDetail;
     EngineSettings().m_nMaxAnisotropy = nOldAnisotropy;
     DestroyLevelManager();
     c_RENDERER::Destroy();

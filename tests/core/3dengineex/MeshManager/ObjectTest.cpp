@@ -255,7 +255,9 @@ TEST_F(CMeshTest, UnreferencedObjectsAreFreedByReleaseOrAfterIdling)
     c_OBJECT* pKept = c_MESH_MANAGER::GetObject("Crate.vdf");
     ASSERT_EQ(c_MESH_MANAGER::GetObjectCount(), 4);
 
-    static uint64_t s_nAvailable = 500ull << 20;
+    // The probe can take no capture: its memory is set anew for every run of the test.
+    static uint64_t s_nAvailable;
+    s_nAvailable = 500ull << 20;
     c_MESH_MANAGER::SetAvailableMemoryProbe([] { return s_nAvailable; });
     for (int i = 0; i < OBJECT_IDLE_FRAMES - 1; ++i)
         c_MESH_MANAGER::PurgeIdle();

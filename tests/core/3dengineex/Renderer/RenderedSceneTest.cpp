@@ -84,11 +84,8 @@ protected:
     }
     void TearDown() override
     {
-        if (!IsSkipped()) {
+        if (!IsSkipped())
             c_D3DINTERFACE::Destroy();
-            for (int i = 0; i < DEVICE_MODULES; ++i)
-                SetDeviceModuleHooks(EDeviceModule(i), {});
-        }
         CGlInterfaceTest::TearDown();
     }
 };

@@ -99,8 +99,6 @@ protected:
         SetFramePasses(nullptr);
         m_pCamera.reset();
         c_D3DINTERFACE::Destroy();
-        for (int i = 0; i < DEVICE_MODULES; ++i)
-            SetDeviceModuleHooks(EDeviceModule(i), {});
         CNullInterfaceTest::TearDown();
     }
     // Prepares a frame from the test camera and commits it inside a scene; the passes' log of it.

@@ -61,3 +61,26 @@ TEST(DebugLog, TraceLogsWriteTheirTextAsGiven)
     EXPECT_EQ(ReadFile(dir.File(strName + "-TraceError.txt")), "failed here\n");
     SetLogFolder("");
 }
+
+// A new folder takes every log: nothing more is written into the last one.
+TEST(DebugLog, EveryLogFollowsANewFolder)
+{
+    CTempDir first, second;
+    const std::string strName = LogComputerName();
+    const auto write = [](const char* szLine) {
+        s_bEnableLog = 1;
+        LogMissingTexture(szLine);
+        s_bEnableLog = 0;
+        TraceLog("%s", szLine);
+        TraceErrorLog("%s", szLine);
+    };
+    SetLogFolder(first.Path().string().c_str());
+    write("one");
+    SetLogFolder(second.Path().string().c_str());
+    write("two");
+    SetLogFolder("");
+    for (const char* szSuffix : {".missing_textures.log", "-Trace.txt", "-TraceError.txt"}) {
+        EXPECT_EQ(ReadFile(first.File(strName + szSuffix)).find("two"), std::string::npos) << szSuffix;
+        EXPECT_NE(ReadFile(second.File(strName + szSuffix)).find("two"), std::string::npos) << szSuffix;
+    }
+}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "3dengineex/Entity/FastContainer.h"
 #include "MissileTestBase.h"
 #include "core/gamecore/Gameplay/Units/CombatTestRules.h"
 #include "gamecore/Gameplay/ClassIds.h"
@@ -21,6 +22,9 @@ class MissileTest : public CMissileTestBase {};
 
 TEST_F(MissileTest, PoolHandsOutSlotsInOrderAndReusesTheLastFreed)
 {
+    // The missiles of earlier tests were given back in any order: with no missile left, the pool gives
+    // back its blocks and the next missile takes a fresh one.
+    CFastContainerBase::ReleaseAllFreeBlocks();
     CRef<CMissile> a(new CMissile), b(new CMissile), c(new CMissile);
     EXPECT_EQ(reinterpret_cast<char*>(b.Get()) - reinterpret_cast<char*>(a.Get()), sizeof(CMissile));
     EXPECT_EQ(reinterpret_cast<char*>(c.Get()) - reinterpret_cast<char*>(b.Get()), sizeof(CMissile));

@@ -13,7 +13,7 @@
 #include <string>
 
 namespace {
-class ScrambledFile : public CVfsTest {
+class ScrambledVfsFile : public CVfsTest {
 protected:
     // Resource files open through the file system, as after mounting at start-up.
     void SetUp() override
@@ -38,7 +38,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(ScrambledFile, RoundTripsWithTheKeyRepeatingEvery24Bytes)
+TEST_F(ScrambledVfsFile, RoundTripsWithTheKeyRepeatingEvery24Bytes)
 {
     const std::string strPlain = "abcdefghijklmnopqrstuvwxY";  // 25 bytes
     WriteScrambled("Face.dat", strPlain);
@@ -75,7 +75,7 @@ private:
     int m_nDelivered;
 };
 
-TEST_F(ScrambledFile, EmptyMissingAndShortFiles)
+TEST_F(ScrambledVfsFile, EmptyMissingAndShortFiles)
 {
     CFakeFile emptyFile(0, 0);
     SFileBuffer empty;

@@ -152,8 +152,8 @@ protected:
         m_pDialog.Release();
         SetPlayerOrderPath(m_pPreviousPath);
         SetHeroItemJoins(m_pPreviousJoins);
-        GetSession().m_nLocalPlayer = -1;
-        GetSession().m_nWorldStepCounter = 0;
+        // Whatever a test set of the session (a running game, the local player, the turn).
+        GetSession() = SSession();
         SetGamePlayers(nullptr);
         m_pHero.Release();
         FreeParameters();

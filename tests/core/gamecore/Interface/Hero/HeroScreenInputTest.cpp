@@ -437,7 +437,6 @@ TEST_F(HeroScreenInputTest, APagesKeyPressedOnItsPageClosesTheScreen)
     EXPECT_EQ(OpenScreen()->GetCurrentTab(), HERO_TAB_SKILLS);
     Key(CPageKeysGame::KEY_F1);
     EXPECT_EQ(OpenScreen(), nullptr) << "F1 on the skills page closes the screen";
-    GetSession().m_bGameRunning = 0;
     SetGameInterface(pPrevious);
 }
 
