@@ -154,8 +154,9 @@ TEST_F(UnitCreationTest, AUnitStandsOnTheRecordOfItsTemplateAndLook)
             const CGameMeshParams* pPair = store.FindGameMeshParams(GetUpdateIdByName(szUnit), nLook);
             const bool bWorn = std::strcmp(szUnit, "TwoLooks") ? nLook == 0 : nLook != 0;
             ASSERT_EQ(pPair != nullptr, bWorn) << szUnit << " " << szLook;
-            if (pPair)
+            if (pPair) {
                 EXPECT_EQ(pPair->unionBox.top, 180) << szUnit;
+            }
         }
     }
     EXPECT_EQ(store.FindGameMeshParams(GetUpdateIdByName("RangedBody"), 0), nullptr) << "its bodies differ";

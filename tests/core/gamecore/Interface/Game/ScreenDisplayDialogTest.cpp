@@ -180,7 +180,7 @@ TEST_F(ScreenDisplayDialogTest, TheConsolesMaximumPlacesTheMessagesAndItsWidthTh
 
     const int nSavedKind = GetSession().m_nGameKind;
     GetSession().m_nGameKind = GAME_KIND_STILL;
-    for (const auto [nUnits, nMargin] : {std::pair{724, (1024 - 724 * 922 / 1024) / 2}, {362, (1024 - 362 * 922 / 1024) / 2}}) {
+    for (const auto& [nUnits, nMargin] : {std::pair{724, (1024 - 724 * 922 / 1024) / 2}, {362, (1024 - 362 * 922 / 1024) / 2}}) {
         vars.ScreenDisplayLayoutValue = nUnits;
         CRef<CScreenDisplayDialog> pStill(new CScreenDisplayDialog);
         ASSERT_TRUE(pStill->Create({}, WS_VISIBLE, nullptr));
@@ -431,7 +431,7 @@ TEST_F(ScreenDisplayDialogTest, TheDemosHudStaysInTheSafeAreaAtEveryResolutionWi
         EXPECT_TRUE(rc.left >= rcSafe.left && rc.right <= rcSafe.right && rc.top >= rcSafe.top && rc.bottom <= rcSafe.bottom)
             << szWhat << " " << nId << " at " << rc.left << "," << rc.top << "-" << rc.right << "," << rc.bottom;
     };
-    for (const auto [nWidth, nHeight] : {std::pair{800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}}) {
+    for (const auto& [nWidth, nHeight] : {std::pair{800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}}) {
         for (const int bPad : {0, 1}) {
             SCOPED_TRACE(std::to_string(nWidth) + "x" + std::to_string(nHeight) + (bPad ? " with a pad" : ""));
             UseScreen(nWidth, nHeight);
