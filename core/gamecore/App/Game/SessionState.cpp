@@ -11,6 +11,7 @@
 #include "gamecore/App/Saves/PlayerProfiles.h"
 #include "gamecore/Gameplay/Character/UnitLocatorNames.h"
 #include "gamecore/Gameplay/World/WorldMapData.h"
+#include "gamecore/Graph/CharacterScalers.h"
 #include "gamecore/Graph/MeshParamsStore.h"
 #include "gamecore/Graph/RagDollForceDefs.h"
 #include "gamecore/ScriptRuntime/ZarnoCInstance.h"
@@ -75,6 +76,9 @@ void DoneGameData()
     SetScriptTextCallback(nullptr);
     FreeWorldMapData();
     FreeMeshParams();
+    // The scaler sets stay cached past their last user (a level read again takes them back): they go
+    // with the game data, after the levels and the interface that used them.
+    FreeAllCharacterScalers();
     FreeParameters();
     FreeNearbyCellTable();
     ResetProfileSession();
