@@ -28,21 +28,6 @@ CStoreable* AsStoreable(CGameSoundObject* pObject)
                                                                               : nullptr;
 }
 
-bool IsInReach(const CWorld* pLevel)
-{
-    CWorld* pCurrent = GetCurrentLevel();
-    return pLevel && pCurrent && pLevel->IsFullyLoaded() && pLevel->IsSelfOrNeighbourOf(pCurrent);
-}
-
-// The object that sounds for the emitter, when it stands in a level in reach of the current one.
-CStoreable* EmitterInReach(CGameSoundObject* pEmitter)
-{
-    CStoreable* pObject = ResolveSoundEmitter(pEmitter);
-    if (!pObject || !pObject->HasFlag(OBJECT_FLAG_LINKED) || !IsInReach(pObject->GetLevel()))
-        return nullptr;
-    return pObject;
-}
-
 // The current level and the loaded neighbours around it, each once.
 std::vector<CWorld*> LevelsInReach()
 {
@@ -57,6 +42,28 @@ std::vector<CWorld*> LevelsInReach()
             arrLevels.push_back(pLevel);
     }
     return arrLevels;
+}
+
+bool IsInReach(const CWorld* pLevel)
+{
+    CWorld* pCurrent = GetCurrentLevel();
+    if (!pLevel || !pCurrent)
+        return false;
+    // Found by its address among the levels that stand before it is asked anything: an object a sound
+    // still holds may name a level that has gone with the game that held it.
+    const std::vector<CWorld*> arrLevels = LevelsInReach();
+    if (std::find(arrLevels.begin(), arrLevels.end(), pLevel) == arrLevels.end())
+        return false;
+    return pLevel->IsFullyLoaded() && pLevel->IsSelfOrNeighbourOf(pCurrent);
+}
+
+// The object that sounds for the emitter, when it stands in a level in reach of the current one.
+CStoreable* EmitterInReach(CGameSoundObject* pEmitter)
+{
+    CStoreable* pObject = ResolveSoundEmitter(pEmitter);
+    if (!pObject || !pObject->HasFlag(OBJECT_FLAG_LINKED) || !IsInReach(pObject->GetLevel()))
+        return nullptr;
+    return pObject;
 }
 
 void VisitLargestDistance(CStoreable* pObject, void* pContext)

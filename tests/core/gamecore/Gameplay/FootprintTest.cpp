@@ -121,7 +121,11 @@ protected:
         ASSERT_TRUE(builder.WriteContent(arrBytes));
         ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_level));
     }
-    void TearDown() override { m_level.UnloadLevelData(); }
+    void TearDown() override
+    {
+        m_level.UnloadLevelData();
+        FreeLevelTerrainSlots();
+    }
 
     CFootprintProbe* Place(std::vector<SMeshParamsBox> arrBoxes, int x, int y, uint8_t nYaw)
     {

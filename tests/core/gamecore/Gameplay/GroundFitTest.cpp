@@ -46,6 +46,12 @@ protected:
         Load(m_level, builder);
         Load(m_flatEast, CLevelFileBuilder(16, 16, 5000));
     }
+    void TearDown() override
+    {
+        m_level.UnloadLevelData();
+        m_flatEast.UnloadLevelData();
+        FreeLevelTerrainSlots();
+    }
 
     CWorld m_level;
     CWorld m_flatEast;

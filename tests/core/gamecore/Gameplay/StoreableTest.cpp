@@ -56,6 +56,12 @@ protected:
         ASSERT_TRUE(builder.WriteContent(arrBytes));
         ASSERT_TRUE(ReadWholeLevel(arrBytes, &m_level));
     }
+    void TearDown() override
+    {
+        m_level.UnloadLevelData();
+        FreeLevelTerrainSlots();
+        CWorldParamsTest::TearDown();
+    }
 
     // A probe bound to the signpost params, placed at (x, y); the level's cell holds it.
     CProbeObject* Place(int x, int y, bool bBack = false)

@@ -77,6 +77,7 @@ protected:
     void TearDown() override
     {
         m_level.UnloadLevelData();
+        FreeLevelTerrainSlots();
         FreeParameters();
     }
 

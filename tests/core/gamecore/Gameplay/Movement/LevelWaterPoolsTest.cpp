@@ -69,4 +69,5 @@ TEST(LevelWaterPools, TheConsoleSetsEveryPoolsBuoyancyWithinItsRange)
             EXPECT_FLOAT_EQ(pool.fBuoyancy, c.fExpected) << c.szValue;
     }
     level.UnloadLevelData();
+    FreeLevelTerrainSlots();
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Level files built in memory read whole, as a game reads a level it enters: header, squares, cells and
-// objects.
+// objects. The terrain such a read builds stays in the game's terrain slots until FreeLevelTerrainSlots,
+// as a game's end frees it: a test that reads whole levels frees them as it ends, for the next test of
+// its process.
 #include <cstdint>
 #include <vector>
 
+#include "gamecore/Gameplay/World/LevelTerrainSlots.h"
 #include "gamecore/Gameplay/World/World.h"
 #include "tools/lib/LevelWriter.h"
 

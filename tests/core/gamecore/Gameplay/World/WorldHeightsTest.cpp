@@ -18,7 +18,12 @@ void Load(CWorld& level, CLevelFileBuilder& builder)
 
 } // namespace
 
-TEST(WorldHeights, AltitudesInterpolateBetweenSamplesAndUseTheBorderRows)
+class WorldHeights : public ::testing::Test {
+protected:
+    void TearDown() override { FreeLevelTerrainSlots(); }
+};
+
+TEST_F(WorldHeights, AltitudesInterpolateBetweenSamplesAndUseTheBorderRows)
 {
     CLevelFileBuilder builder(4, 4, 1000);
     SLevelTerrainBlock& t = builder.Terrain();
@@ -48,7 +53,7 @@ TEST(WorldHeights, AltitudesInterpolateBetweenSamplesAndUseTheBorderRows)
         EXPECT_EQ(level.GetAltitude(c.x, c.y), c.nExpected) << c.x << "," << c.y;
 }
 
-TEST(WorldHeights, LevelWithoutTerrainAnswersTheNeutralHeight)
+TEST_F(WorldHeights, LevelWithoutTerrainAnswersTheNeutralHeight)
 {
     CWorld level;
     int bInWater = 7;
@@ -58,7 +63,7 @@ TEST(WorldHeights, LevelWithoutTerrainAnswersTheNeutralHeight)
     EXPECT_EQ(level.GetAltitude(-100000, 1 << 30), LEVEL_NEUTRAL_ALTITUDE);
 }
 
-TEST(WorldHeights, WaterSurfacesAndShores)
+TEST_F(WorldHeights, WaterSurfacesAndShores)
 {
     CLevelFileBuilder builder(4, 4, 1000);
     // An L of three wet squares: (1, 1), (2, 1) and (1, 2).

@@ -77,6 +77,12 @@ CStoreable* FirstIn(const CWorld& level, int x, int y)
 
 class WorldTest : public CWorldParamsTest {
 protected:
+    void TearDown() override
+    {
+        FreeLevelTerrainSlots();
+        CWorldParamsTest::TearDown();
+    }
+
     std::vector<uint8_t> LevelBytes(int nWidth = 8, int nHeight = 8)
     {
         CLevelFileBuilder builder(nWidth, nHeight);
